@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/Random.h"
+#include "platform/app/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vec3.h"
+#include "platform/input/Input.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ProjectSettings.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+class SceneLoader;
+class SceneObject;
+
+// Draws the current scene at the end of each frame; the window and headless backends implement
+// it. Without one, frames simply are not drawn.
+class FramePresenter {
+public:
+    virtual ~FramePresenter() = default;
+    virtual void present(Scene& scene) = 0;
+};
+
+// The engine: clocks, input, the current scene and the frame loop. The host (the window's main
+// loop, the headless runner, a test) calls frame() once per frame; the engine never loops on its
+// own. The order of one frame is written down in docs/frame-loop.md.
+class Engine {
+public:
+    static constexpr int maxPhysicsStepsPerFrame = 8;
+
+    struct Paths {
+        std::filesystem::path assets;  // the game's data: Scenes/, Templates/, ProjectSettings.json
+        std::filesystem::path data;    // the application's writable data path
+    };
+
+    Engine(Paths paths, std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    ComponentRegistry& registry() { return registry_; }
+    ProjectSettings& projectSettings() { return settings_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneLoader& sceneLoader() { return *loader_; }
+    const Paths& paths() const { return paths_; }
+    const std::filesystem::path& dataPath() const { return paths_.data; }
+
+    // Reads ProjectSettings.json from the assets; false (with the message) on a mistake.
+    bool loadProjectSettings(std::string& error);
+
+    // The current scene; null before the first load.
+    Scene* scene() const { return scene_.get(); }
+    // Loads a scene at once, replacing the current one. On failure the current scene stays and
+    // the message names the file, object and field.
+    bool loadSceneNow(std::string_view name, std::string& error);
+    // Replaces the current scene with one already built (by the loader or by code) and makes it
+    // live; kept objects move over and the scene-loaded listeners run.
+    void setScene(std::unique_ptr<Scene> next);
+    // Loads a scene at the frame's load point (after destruction). The last request wins.
+    void loadScene(std::string_view name) { pendingScene_ = std::string(name); }
+    // Makes a top-level object (and its subtree) survive scene loads. A child is first moved to
+    // the top level. Objects kept this way must not carry physics.
+    void keepAcrossLoads(SceneObject& object);
+    // Called after each scene load with the new scene; the subscription lives as long as the
+    // owner (a component, or null for the engine's lifetime).
+    void onSceneLoaded(const Component* owner, std::function<void(Scene&)> callback);
+
+    // Copies a template into the current scene at a position, at the top level, with no
+    // rotation. Null (with an error logged) when the template is missing or faulty.
+    SceneObject* instantiate(std::string_view templateName, Vec3 position);
+
+    // Delayed calls of registered operations by name (Component::callLater).
+    void callLater(Component& component, std::string operation, float delaySeconds);
+
+    // Runs one frame of unscaled length `seconds`.
+    void frame(float seconds);
+    int physicsStepsLastFrame() const { return stepsLastFrame_; }
+    std::int64_t physicsStepCount() const { return physicsSteps_; }
+
+    void setPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    // Asks the host to stop after this frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    struct DelayedCall {
+        Ref<Component> component;
+        std::string operation;
+        double due;
+    };
+    struct SceneLoadedListener {
+        Ref<Component> owner;
+        bool hasOwner;
+        std::function<void(Scene&)> callback;
+    };
+
+    void runDelayedCalls();
+
+    Paths paths_;
+    Log log_;
+    Time time_;
+    Random random_;
+    Input input_;
+    ComponentRegistry registry_;
+    ProjectSettings settings_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<Ref<SceneObject>> keptObjects_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<SceneLoadedListener> sceneLoadedListeners_;
+    std::string pendingScene_;
+    FramePresenter* presenter_ = nullptr;
+    double physicsAccumulator_ = 0.0;
+    int stepsLastFrame_ = 0;
+    std::int64_t physicsSteps_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+namespace platform {
+
+const char* touchPhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "Began";
+        case TouchPhase::Moved: return "Moved";
+        case TouchPhase::Stationary: return "Stationary";
+        case TouchPhase::Ended: return "Ended";
+        case TouchPhase::Canceled: return "Canceled";
+    }
+    return "Began";
+}
+
+Input::Finger* Input::finger(int id) {
+    for (Finger& f : fingers_)
+        if (f.id == id && !f.lifted) return &f;
+    return nullptr;
+}
+
+void Input::fingerDown(int fingerId, Vec2 position) {
+    if (Finger* f = finger(fingerId)) {
+        f->position = position;  // a repeated press of a held finger is a move
+        return;
+    }
+    fingers_.push_back({fingerId, position, position});
+}
+
+void Input::fingerMove(int fingerId, Vec2 position) {
+    if (Finger* f = finger(fingerId)) f->position = position;
+}
+
+void Input::fingerUp(int fingerId, Vec2 position) {
+    if (Finger* f = finger(fingerId)) {
+        f->position = position;
+        f->lifted = true;
+    }
+}
+
+void Input::fingerCancel(int fingerId) {
+    if (Finger* f = finger(fingerId)) {
+        f->lifted = true;
+        f->canceled = true;
+    }
+}
+
+void Input::beginFrame() {
+    // Fingers whose end was reported last frame are gone now.
+    std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
+    touches_.clear();
+    for (Finger& f : fingers_) {
+        TouchPhase phase;
+        if (f.isNew) {
+            phase = TouchPhase::Began;
+            f.isNew = false;
+        } else if (f.lifted) {
+            phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            f.reportedEnd = true;
+        } else if (!(f.position == f.reportedPosition)) {
+            phase = TouchPhase::Moved;
+        } else {
+            phase = TouchPhase::Stationary;
+        }
+        f.reportedPosition = f.position;
+        touches_.push_back({f.id, phase, f.position});
+    }
+}
+
+bool Input::isFingerDown(int fingerId) const {
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const Finger& f) { return f.id == fingerId && !f.reportedEnd; });
+}
+
+}  // namespace platform

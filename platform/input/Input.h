@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Vec2.h"
+#include "platform/core/Vec3.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+const char* touchPhaseName(TouchPhase phase);
+
+// One finger as the game reads it in a frame. Position in screen pixels, origin bottom-left.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+};
+
+// The abstract input state. Every source (the window's events, scripted input, tests) feeds
+// finger and tilt events through the calls below; the frame loop then turns them into this
+// frame's touch list, each finger with exactly one phase per frame. A finger pressed and lifted
+// within one frame reads Began in that frame and Ended in the next, so neither is lost.
+class Input {
+public:
+    // Feeding side; takes effect at the next beginFrame().
+    void fingerDown(int fingerId, Vec2 position);
+    void fingerMove(int fingerId, Vec2 position);
+    void fingerUp(int fingerId, Vec2 position);
+    void fingerCancel(int fingerId);
+    // Gravity as the device measures it, in g (flat on its back: (0, 0, -1)).
+    void setAcceleration(Vec3 acceleration) { acceleration_ = acceleration; }
+    void setScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
+    // Frame loop side.
+    void beginFrame();
+
+    // Reading side.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return int(touches_.size()); }
+    Vec3 acceleration() const { return acceleration_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    bool isFingerDown(int fingerId) const;
+
+private:
+    struct Finger {
+        int id;
+        Vec2 position;
+        Vec2 reportedPosition;
+        bool isNew = true;
+        bool lifted = false;
+        bool canceled = false;
+        bool reportedEnd = false;
+    };
+    Finger* finger(int id);
+
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    Vec3 acceleration_{0.0f, 0.0f, -1.0f};
+    int screenWidth_ = 1920;
+    int screenHeight_ = 1080;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/scene/Component.h"
+
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Scene& Component::scene() const { return object_->scene(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+Log& Component::log() const { return engine().log(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->scene().isLive() || !object_->activeInHierarchy() || destroyed_)
+        return;
+    if (enabled && created_ && !live_) {
+        live_ = true;
+        onEnable();
+        if (!started_) scene().queueStart(*this);
+    } else if (!enabled && live_) {
+        live_ = false;
+        onDisable();
+    }
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    // A component that cannot run keeps no routine, as an inactive object stops its routines.
+    if (destroyed_ || !object_->activeInHierarchy()) return {};
+    return engine().routines().start(std::move(routine), this);
+}
+
+void Component::stopRoutine(RoutineHandle& handle) {
+    if (handle) engine().routines().stop(handle);
+    handle = {};
+}
+
+void Component::stopAllRoutines() { engine().routines().stopAllOwnedBy(this); }
+
+void Component::callLater(std::string_view operation, float delaySeconds) {
+    engine().callLater(*this, std::string(operation), delaySeconds);
+}
+
+bool Component::callOperation(std::string_view operation) {
+    const ComponentType::Operation* op = type_ ? type_->findOperation(operation) : nullptr;
+    if (!op) {
+        log().warning("no operation \"" + std::string(operation) + "\" on " +
+                      (type_ ? type_->name() : std::string("component")) + " of " +
+                      object_->path());
+        return false;
+    }
+    (*op)(*this);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Lifetime.h"
+#include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
+
+namespace platform {
+
+class Engine;
+class Log;
+class Scene;
+class SceneObject;
+class ComponentType;
+struct Contact;
+struct Overlap;
+
+// Base of every component. A component belongs to one scene object for its whole life and is
+// called by the frame loop through the hooks below (the order is in docs/frame-loop.md).
+//
+// Hooks run only while the component is enabled and its object is active in the hierarchy,
+// except onCreate and onDestroy. onCreate runs once, the first time the object is active in the
+// hierarchy (at load, or later when an inactive object is first switched on).
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+    Log& log() const;
+    const ComponentType* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    // Switching a component off calls onDisable but does not stop its routines.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a timed routine owned by this component: it runs at once up to its first wait. It
+    // ends when it returns, when stopped, when this component is destroyed or when the object
+    // becomes inactive in the hierarchy.
+    RoutineHandle startRoutine(Routine routine);
+    // Stops the routine if it still runs; the handle becomes empty. Safe from inside the routine.
+    void stopRoutine(RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Calls the operation registered under this name for this component's class after a delay
+    // in scaled seconds (0: at the next delayed-call point of the frame). Logs a warning when the
+    // class has no such operation. Pending calls are dropped if the component is destroyed.
+    void callLater(std::string_view operation, float delaySeconds);
+    // Calls a registered operation now; false (with a warning) when there is none.
+    bool callOperation(std::string_view operation);
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onContactBegin(const Contact&) {}
+    virtual void onContactContinue(const Contact&) {}
+    virtual void onContactEnd(const Contact&) {}
+    virtual void onOverlapBegin(const Overlap&) {}
+    virtual void onOverlapContinue(const Overlap&) {}
+    virtual void onOverlapEnd(const Overlap&) {}
+    virtual void onDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;  // onEnable has run without a matching onDisable
+    bool destroyed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The project-wide vocabulary every scene shares: tag names, the 32 layer names and which layer
+// pairs collide. Loaded once from Assets/ProjectSettings.json; a physics world copies the matrix
+// when its scene loads and may then switch pairs at run time.
+struct ProjectSettings {
+    static constexpr int layerCount = 32;
+
+    std::vector<std::string> tags;
+    std::array<std::string, layerCount> layers{};
+    // Bit b of collisionMasks[a]: layers a and b collide. Symmetric; all set by default.
+    std::array<std::uint32_t, layerCount> collisionMasks;
+
+    ProjectSettings() { collisionMasks.fill(0xFFFFFFFFu); layers[0] = "Default"; }
+
+    // -1 when no layer has this name.
+    int layerIndex(std::string_view name) const {
+        for (int i = 0; i < layerCount; ++i)
+            if (!layers[i].empty() && layers[i] == name) return i;
+        return -1;
+    }
+    bool hasTag(std::string_view tag) const {
+        if (tag == "Untagged") return true;
+        for (const std::string& t : tags)
+            if (t == tag) return true;
+        return false;
+    }
+    bool layersCollide(int a, int b) const { return (collisionMasks[a] >> b) & 1u; }
+    void setLayersCollide(int a, int b, bool collide) {
+        if (collide) {
+            collisionMasks[a] |= 1u << b;
+            collisionMasks[b] |= 1u << a;
+        } else {
+            collisionMasks[a] &= ~(1u << b);
+            collisionMasks[b] &= ~(1u << a);
+        }
+    }
+};
+
+}  // namespace platform

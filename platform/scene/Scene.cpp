@@ -1,0 +1,239 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/app/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine),
+      name_(std::move(name)),
+      physics_(std::make_unique<PhysicsWorld>(*this, engine.projectSettings())) {}
+
+Scene::~Scene() {
+    // Components go first, while the physics world they live in still exists.
+    for (auto& root : roots_) teardown(*root);
+    roots_.clear();
+    components_.clear();
+    physics_.reset();
+}
+
+SceneObject& Scene::createObject(std::string name) {
+    roots_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    return *roots_.back();
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    for (const auto& root : roots_) {
+        root->visit(false, [&](const SceneObject& o) {
+            if (o.tag() == tag && !o.isDestroyPending()) found = const_cast<SceneObject*>(&o);
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& root : roots_)
+        root->visit(false, [&](const SceneObject& o) {
+            if (o.tag() == tag && !o.isDestroyPending()) found.push_back(const_cast<SceneObject*>(&o));
+            return true;
+        });
+    return found;
+}
+
+SceneObject* Scene::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        SceneObject* o = findPath(nameOrPath);
+        return o && o->activeInHierarchy() && !o->isDestroyPending() ? o : nullptr;
+    }
+    SceneObject* found = nullptr;
+    for (const auto& root : roots_) {
+        root->visit(false, [&](const SceneObject& o) {
+            if (o.name() == nameOrPath && !o.isDestroyPending()) found = const_cast<SceneObject*>(&o);
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+SceneObject* Scene::findPath(std::string_view path) const {
+    std::string_view head = path, rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (const auto& root : roots_) {
+        if (root->name() != head) continue;
+        if (rest.empty()) return root.get();
+        if (SceneObject* found = root->findChild(rest)) return found;
+    }
+    return nullptr;
+}
+
+void Scene::destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    objectsToDestroy_.push_back(Ref<SceneObject>(&object));
+}
+
+void Scene::destroy(Component& component) {
+    componentsToDestroy_.push_back(Ref<Component>(&component));
+}
+
+void Scene::registerComponent(Component& component) { components_.push_back(&component); }
+
+void Scene::makeLive() {
+    if (live_) return;
+    live_ = true;
+    // Index loop: onCreate may add top-level objects.
+    for (std::size_t i = 0; i < roots_.size(); ++i) runCreateAndEnable(*roots_[i]);
+}
+
+void Scene::runCreateAndEnable(SceneObject& subtreeRoot) {
+    if (!subtreeRoot.activeInHierarchy()) return;
+    subtreeRoot.runCreateAndEnable();
+    for (std::size_t i = 0; i < subtreeRoot.children_.size(); ++i)
+        runCreateAndEnable(*subtreeRoot.children_[i]);
+}
+
+void Scene::runPendingStarts() {
+    // onStart may enable more components; they start in this same pass.
+    std::vector<Ref<Component>> waiting;
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].get();
+        if (!c || c->started_ || c->destroyed_) continue;
+        if (!c->isActiveAndEnabled()) {
+            waiting.push_back(pendingStarts_[i]);
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+    pendingStarts_.swap(waiting);
+}
+
+template <class F>
+void Scene::forEachLiveComponent(F&& hook) {
+    // Components added during the pass get their first call in the next one.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_ && !c->destroyed_) hook(*c);
+    }
+}
+
+void Scene::runPhysicsStepHooks() {
+    forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
+}
+
+void Scene::runFrameHooks() {
+    forEachLiveComponent([](Component& c) { c.onFrame(); });
+}
+
+void Scene::runLateFrameHooks() {
+    forEachLiveComponent([](Component& c) { c.onLateFrame(); });
+}
+
+void Scene::teardown(SceneObject& object) {
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        engine_->routines().stopAllOwnedBy(c.get());
+        if (c->live_) {
+            c->live_ = false;
+            c->onDisable();
+        }
+        if (c->created_) c->onDestroy();
+        c->destroyed_ = true;
+        prune_ = true;
+    }
+    for (auto& child : object.children_) teardown(*child);
+}
+
+void Scene::destroyNow(SceneObject& object) {
+    teardown(object);
+    std::unique_ptr<SceneObject> owned;
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+        if (it->get() == &object) {
+            owned = std::move(*it);
+            siblings.erase(it);
+            break;
+        }
+    // The components list must not name the freed components.
+    pruneComponents();
+    owned.reset();
+}
+
+void Scene::pruneComponents() {
+    if (!prune_) return;
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    prune_ = false;
+}
+
+void Scene::flushDestroyed() {
+    // Destroying may queue more (onDestroy destroying another object); run until settled.
+    while (!objectsToDestroy_.empty() || !componentsToDestroy_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentsToDestroy_);
+        for (Ref<Component>& ref : components) {
+            Component* c = ref.get();
+            if (!c || c->destroyed_) continue;
+            SceneObject& owner = c->object();
+            engine_->routines().stopAllOwnedBy(c);
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+            if (c->created_) c->onDestroy();
+            c->destroyed_ = true;
+            prune_ = true;
+            pruneComponents();
+            std::erase_if(owner.components_, [c](const auto& owned) { return owned.get() == c; });
+        }
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(objectsToDestroy_);
+        for (Ref<SceneObject>& ref : objects)
+            if (SceneObject* o = ref.get()) destroyNow(*o);
+    }
+}
+
+std::unique_ptr<SceneObject> Scene::detachRoot(SceneObject& root) {
+    std::unique_ptr<SceneObject> owned;
+    for (auto it = roots_.begin(); it != roots_.end(); ++it)
+        if (it->get() == &root) {
+            owned = std::move(*it);
+            roots_.erase(it);
+            break;
+        }
+    return owned;
+}
+
+void Scene::adoptRoot(std::unique_ptr<SceneObject> root) { roots_.push_back(std::move(root)); }
+
+void Scene::carryIn(std::unique_ptr<SceneObject> root) {
+    root->adoptScene(*this);
+    roots_.push_back(std::move(root));
+}
+
+std::unique_ptr<SceneObject> Scene::carryOut(SceneObject& root) {
+    std::unique_ptr<SceneObject> owned = detachRoot(root);
+    if (!owned) return owned;
+    std::vector<const Component*> leaving;
+    owned->visit(true, [&](const SceneObject& o) {
+        for (const auto& c : o.components()) leaving.push_back(c.get());
+        return true;
+    });
+    std::erase_if(components_, [&](Component* c) {
+        return std::find(leaving.begin(), leaving.end(), c) != leaving.end();
+    });
+    return owned;
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+class Engine;
+class PhysicsWorld;
+
+// One loaded scene: its object tree, its physics world and the lists the frame loop walks.
+// A scene is built first (objects, components, fields) and only then made live, so a scene file
+// with a mistake never runs a single hook.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    const std::string& name() const { return name_; }
+    PhysicsWorld& physics() const { return *physics_; }
+    bool isLive() const { return live_; }
+
+    SceneObject& createObject(std::string name);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+    // Searches over active objects, in hierarchy order.
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // By name at any depth, or by a path "Root/Child" from the top level.
+    SceneObject* find(std::string_view nameOrPath) const;
+    // Any object, active or not, by its exact path from the top level.
+    SceneObject* findPath(std::string_view path) const;
+    template <class T>
+    T* findComponent() const {
+        for (const auto& root : roots_)
+            if (T* t = root->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> found;
+        for (const auto& root : roots_)
+            for (T* t : root->getComponentsInChildren<T>()) found.push_back(t);
+        return found;
+    }
+
+    // Destruction is carried out at the frame's safe point (after the late hooks); until then
+    // the object still answers, but searches skip it.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+
+    // Frame-loop side.
+    void makeLive();
+    void runPendingStarts();
+    void runPhysicsStepHooks();
+    void runFrameHooks();
+    void runLateFrameHooks();
+    void flushDestroyed();
+    // Takes a top-level object (with its subtree) out of this scene, hooks untouched, for the
+    // engine to carry across a scene load.
+    std::unique_ptr<SceneObject> detachRoot(SceneObject& root);
+    void adoptRoot(std::unique_ptr<SceneObject> root);
+    // Moving a kept object between scenes: its components leave one scene's lists and join the
+    // other's, with no hook called.
+    std::unique_ptr<SceneObject> carryOut(SceneObject& root);
+    void carryIn(std::unique_ptr<SceneObject> root);
+
+    // Component bookkeeping, called by SceneObject.
+    void registerComponent(Component& component);
+    void queueStart(Component& component) { pendingStarts_.push_back(Ref<Component>(&component)); }
+    void runCreateAndEnable(SceneObject& subtreeRoot);
+
+private:
+    template <class F>
+    void forEachLiveComponent(F&& hook);
+    void teardown(SceneObject& object);
+    void destroyNow(SceneObject& object);
+    void pruneComponents();
+
+    Engine* engine_;
+    std::string name_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;  // creation order; pruned at the safe point
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<SceneObject>> objectsToDestroy_;
+    std::vector<Ref<Component>> componentsToDestroy_;
+    bool live_ = false;
+    bool prune_ = false;
+};
+
+}  // namespace platform

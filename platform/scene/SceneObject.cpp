@@ -1,0 +1,202 @@
+#include "platform/scene/SceneObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+constexpr float degToRad = std::numbers::pi_v<float> / 180.0f;
+
+Vec2 rotate(Vec2 v, float degrees) {
+    float c = std::cos(degrees * degToRad), s = std::sin(degrees * degToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject& SceneObject::createChild(std::string name) {
+    auto child = std::make_unique<SceneObject>(*scene_, std::move(name));
+    child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
+    SceneObject& added = *child;
+    children_.push_back(std::move(child));
+    return added;
+}
+
+void SceneObject::setParent(SceneObject* parent) {
+    if (parent == parent_) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // never under its own subtree
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    std::unique_ptr<SceneObject> self;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it)
+            if (it->get() == this) {
+                self = std::move(*it);
+                siblings.erase(it);
+                break;
+            }
+    } else {
+        self = scene_->detachRoot(*this);
+    }
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(self));
+    } else {
+        scene_->adoptRoot(std::move(self));
+    }
+    setPosition(worldPos);
+    setRotation(worldRot);
+    refreshActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    std::string_view head = path, rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (const auto& child : children_) {
+        if (child->name_ != head) continue;
+        if (rest.empty()) return child.get();
+        if (SceneObject* found = child->findChild(rest)) return found;
+    }
+    return nullptr;
+}
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return {parent_->transformPoint(localPosition_.xy()),
+            parent_->position().z + localPosition_.z};
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = {parent_->inverseTransformPoint(world.xy()), world.z - parent_->position().z};
+}
+
+float SceneObject::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
+
+void SceneObject::setRotation(float worldDegrees) {
+    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    if (!parent_) return localScale_;
+    Vec3 p = parent_->lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+Vec2 SceneObject::right() const { return rotate({1.0f, 0.0f}, rotation()); }
+Vec2 SceneObject::up() const { return rotate({0.0f, 1.0f}, rotation()); }
+
+Vec2 SceneObject::transformPoint(Vec2 local) const {
+    Vec3 s = lossyScale();
+    return position().xy() + rotate({local.x * s.x, local.y * s.y}, rotation());
+}
+
+Vec2 SceneObject::inverseTransformPoint(Vec2 world) const {
+    Vec3 s = lossyScale();
+    Vec2 v = rotate(world - position().xy(), -rotation());
+    return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f};
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component, const ComponentType* type) {
+    Component& added = *component;
+    added.object_ = this;
+    added.type_ = type ? type : scene_->engine().registry().find(typeid(added));
+    components_.push_back(std::move(component));
+    scene_->registerComponent(added);
+    if (scene_->isLive() && activeInHierarchy_) {
+        added.created_ = true;
+        added.onCreate();
+        if (added.enabled_ && activeInHierarchy_ && !added.destroyed_) {
+            added.live_ = true;
+            added.onEnable();
+            scene_->queueStart(added);
+        }
+    }
+    return added;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActive(bool parentActive) {
+    // Flags first, hooks second: an onEnable that looks at its children sees them as they are.
+    std::vector<SceneObject*> changed;
+    collectActiveChanges(parentActive, changed);
+    if (!scene_->isLive()) return;
+    for (SceneObject* object : changed) {
+        if (object->activeInHierarchy_) {
+            object->runCreateAndEnable();
+        } else {
+            object->runDisable();
+        }
+    }
+}
+
+void SceneObject::collectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    changed.push_back(this);
+    for (auto& child : children_) child->collectActiveChanges(now, changed);
+}
+
+void SceneObject::runDisable() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        scene_->engine().routines().stopAllOwnedBy(&c);
+        if (c.live_) {
+            c.live_ = false;
+            c.onDisable();
+        }
+    }
+}
+
+void SceneObject::runCreateAndEnable() {
+    // Index loop: a hook may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_ || !activeInHierarchy_) continue;
+        if (!c.created_) {
+            c.created_ = true;
+            c.onCreate();
+        }
+        if (c.enabled_ && !c.live_ && activeInHierarchy_ && !c.destroyed_) {
+            c.live_ = true;
+            c.onEnable();
+            if (!c.started_) scene_->queueStart(c);
+        }
+    }
+}
+
+void SceneObject::adoptScene(Scene& scene) {
+    scene_ = &scene;
+    for (auto& c : components_) scene.registerComponent(*c);
+    for (auto& child : children_) child->adoptScene(scene);
+}
+
+}  // namespace platform
