@@ -195,7 +195,10 @@ void SceneObject::runCreateAndEnable() {
 
 void SceneObject::adoptScene(Scene& scene) {
     scene_ = &scene;
-    for (auto& c : components_) scene.registerComponent(*c);
+    for (auto& c : components_) {
+        scene.registerComponent(*c);
+        if (c->live_ && !c->started_) scene.queueStart(*c);
+    }
     for (auto& child : children_) child->adoptScene(scene);
 }
 

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+struct Counter : public Component {
+    int created = 0, enabled = 0, disabled = 0, started = 0, destroyed = 0;
+    void onCreate() override { ++created; }
+    void onEnable() override { ++enabled; }
+    void onDisable() override { ++disabled; }
+    void onStart() override { ++started; }
+    void onDestroy() override { ++destroyed; }
+    static void describe(ComponentTypeBuilder<Counter>&) {}
+};
+struct Marker : public Component {
+    static void describe(ComponentTypeBuilder<Marker>&) {}
+};
+
+struct SceneObjects : ::testing::Test {
+    Engine engine{{std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path()}};
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(engine, "Objects");
+};
+
+TEST_F(SceneObjects, WorldPoseComposesThroughParents) {
+    SceneObject& parent = scene->createObject("P");
+    parent.setPosition({1, 2, 0});
+    parent.setRotation(90);
+    parent.setLocalScale({2, 2, 1});
+    SceneObject& child = parent.createChild("C");
+    child.setLocalPosition({1, 0, 0});
+    Vec3 p = child.position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.y, 4, 1e-5);
+    EXPECT_NEAR(child.right().y, 1, 1e-6);
+    EXPECT_NEAR(child.up().x, -1, 1e-6);
+    child.setPosition({5, 5, 0});
+    EXPECT_NEAR(child.position().x, 5, 1e-5);
+    EXPECT_NEAR(child.position().y, 5, 1e-5);
+    child.setParent(nullptr);  // keeps its world pose
+    EXPECT_NEAR(child.position().x, 5, 1e-5);
+    EXPECT_NEAR(child.rotation(), 90, 1e-5);
+    EXPECT_EQ(scene->roots().size(), 2u);
+}
+
+TEST_F(SceneObjects, SearchesSeeActiveObjectsInHierarchyOrder) {
+    SceneObject& a = scene->createObject("A");
+    a.setTag("wall");
+    SceneObject& b = a.createChild("B");
+    b.setTag("wall");
+    b.addComponent<Marker>();
+    SceneObject& c = a.createChild("C");
+    c.addComponent<Marker>();
+    c.addComponent<Marker>();
+    EXPECT_EQ(scene->findWithTag("wall"), &a);
+    EXPECT_EQ(scene->findAllWithTag("wall").size(), 2u);
+    EXPECT_EQ(scene->find("A/C"), &c);
+    EXPECT_EQ(scene->find("C"), &c);
+    EXPECT_EQ(a.getComponentsInChildren<Marker>().size(), 3u);
+    EXPECT_EQ(a.getComponentInChildren<Marker>(), b.getComponent<Marker>());
+    b.setActive(false);
+    EXPECT_EQ(scene->findAllWithTag("wall").size(), 1u);
+    EXPECT_EQ(scene->find("B"), nullptr);
+    EXPECT_EQ(scene->findPath("A/B"), &b);
+    EXPECT_EQ(a.getComponentsInChildren<Marker>().size(), 2u);
+    EXPECT_EQ(a.getComponentsInChildren<Marker>(true).size(), 3u);
+    EXPECT_EQ(c.path(), "A/C");
+}
+
+TEST_F(SceneObjects, LifecycleHooksFollowActivation) {
+    SceneObject& a = scene->createObject("A");
+    SceneObject& hidden = a.createChild("Hidden");
+    hidden.setActive(false);
+    Counter& top = a.addComponent<Counter>();
+    Counter& late = hidden.addComponent<Counter>();
+    EXPECT_EQ(top.created, 0);  // nothing runs before the scene is live
+    engine.setScene(std::move(scene));
+    EXPECT_EQ(top.created, 1);
+    EXPECT_EQ(top.enabled, 1);
+    EXPECT_EQ(late.created, 0);  // created the first time its object is active
+    engine.frame(0.02f);
+    EXPECT_EQ(top.started, 1);
+
+    hidden.setActive(true);
+    EXPECT_EQ(late.created, 1);
+    EXPECT_EQ(late.enabled, 1);
+    a.setActive(false);
+    EXPECT_EQ(late.disabled, 1);
+    EXPECT_EQ(top.disabled, 1);
+    a.setActive(true);
+    EXPECT_EQ(late.created, 1);
+    EXPECT_EQ(top.enabled, 2);
+    engine.frame(0.02f);
+    EXPECT_EQ(late.started, 1);
+    EXPECT_EQ(top.started, 1);  // start runs once
+
+    top.setEnabled(false);
+    EXPECT_EQ(top.disabled, 2);
+    engine.scene()->destroy(top);
+    engine.frame(0.02f);
+    EXPECT_EQ(a.getComponent<Counter>(), nullptr);
+}
+
+TEST_F(SceneObjects, OperationsAreCalledByName) {
+    struct Op : public Component {
+        int calls = 0;
+        void Go() { ++calls; }
+        static void describe(ComponentTypeBuilder<Op>& t) { t.operation("Go", &Op::Go); }
+    };
+    engine.log().setEchoToStderr(false);
+    engine.log().startCapture();
+    engine.registry().add<Op>("Op");
+    Op& op = scene->createObject("A").addComponent<Op>();
+    engine.setScene(std::move(scene));
+    EXPECT_TRUE(op.callOperation("Go"));
+    EXPECT_FALSE(op.callOperation("Missing"));
+    EXPECT_TRUE(engine.log().capturedContains("\"Missing\""));
+    op.callLater("Go", 0.05f);
+    engine.frame(0.04f);
+    EXPECT_EQ(op.calls, 1);
+    engine.frame(0.02f);
+    EXPECT_EQ(op.calls, 2);
+}
+
+}  // namespace
