@@ -7,10 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 
@@ -21,7 +20,9 @@ using Json = nlohmann::json;
 // A record with every entry broken would otherwise bury the log in thousands of lines.
 constexpr int kMaxEntryWarnings = 8;
 
-void AppendValue(std::string& out, bool value) { out += value ? "true" : "false"; }
+void AppendValue(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
 
 void AppendValue(std::string& out, int value) {
     char buffer[16];
@@ -182,7 +183,8 @@ void ReadArray(const Json& object, const char* key, const char* kind, std::vecto
     const Json& array = *found;
     if (array.size() != field.size()) {
         log.warning(name + " has " + std::to_string(array.size()) + " entries instead of " +
-                    std::to_string(field.size()) + "; missing ones keep the default, extra ones are "
+                    std::to_string(field.size()) +
+                    "; missing ones keep the default, extra ones are "
                     "dropped");
     }
     const std::size_t count = std::min(array.size(), field.size());

@@ -1,5 +1,3 @@
-#include "DataSetting.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "DataSetting.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -40,7 +38,8 @@ std::string WithKey(const std::string& key, const std::string& valueText) {
 void ExpectSameBits(const std::vector<float>& expected, const std::vector<float>& actual) {
     ASSERT_EQ(expected.size(), actual.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(expected[i]), std::bit_cast<std::uint32_t>(actual[i]))
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(expected[i]),
+                  std::bit_cast<std::uint32_t>(actual[i]))
             << "index " << i << ", wrote " << expected[i] << ", read " << actual[i];
     }
 }
@@ -79,7 +78,7 @@ void PrintTo(const DataSetting& record, std::ostream* os) {
 namespace {
 
 class DataSettingRead : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         log.setEchoToStderr(false);
         log.startCapture();
@@ -109,27 +108,27 @@ TEST(DataSetting, ConstructorGivesDefaults) {
 
 TEST(DataSetting, DefaultRecordIsCompactJsonInFieldOrder) {
     const std::string zeros = "[" + Repeat("0", 500) + "]";
-    const std::string expected = "{\"stageList\":[" + Repeat("false", 500) +
-                                 "],\"stageBestTime\":" + zeros + ",\"TrophyStageBestTime\":" +
-                                 zeros + ",\"stageStarCount\":" + zeros +
-                                 ",\"TrophyStageStarCount\":" + zeros +
-                                 ",\"sensitive\":3,\"languageSetting\":1,\"RotationMode\":true,"
-                                 "\"Volume\":10}";
+    const std::string expected =
+        "{\"stageList\":[" + Repeat("false", 500) + "],\"stageBestTime\":" + zeros +
+        ",\"TrophyStageBestTime\":" + zeros + ",\"stageStarCount\":" + zeros +
+        ",\"TrophyStageStarCount\":" + zeros +
+        ",\"sensitive\":3,\"languageSetting\":1,\"RotationMode\":true,"
+        "\"Volume\":10}";
     const std::string text = DataSetting().ToJson();
     EXPECT_EQ(text, expected);
     EXPECT_TRUE(Json::accept(text));
 }
 
 TEST_F(DataSettingRead, RoundTripKeepsEveryValueBitForBit) {
-    // 7.038531e-26 is the one float whose shortest text, read as a double, narrows to its
-    // neighbour.
+    // 7.038531e-26 is the only float magnitude whose shortest text, read as a double, narrows to
+    // its neighbour.
     float tie = 0;
     const std::string tieText = "7.038531e-26";
     std::from_chars(tieText.data(), tieText.data() + tieText.size(), tie);
-    const std::vector<float> awkward = {0.1f,     1e-7f,    123.456f, FLT_MAX,     -FLT_MAX,
-                                        FLT_MIN,  -0.0f,    tie,      -tie,        16777216.0f,
-                                        1e10f,    -2.5f,    59.99f,   1.0f / 3.0f,
-                                        std::numeric_limits<float>::denorm_min()};
+    const std::vector<float> awkward = {
+        0.1f,    1e-7f, 123.456f, FLT_MAX,     -FLT_MAX,
+        FLT_MIN, -0.0f, tie,      -tie,        16777216.0f,
+        1e10f,   -2.5f, 59.99f,   1.0f / 3.0f, std::numeric_limits<float>::denorm_min()};
     DataSetting written;
     for (std::size_t i = 0; i < awkward.size(); ++i) {
         written.stageBestTime[i] = awkward[i];
@@ -225,9 +224,9 @@ TEST_F(DataSettingRead, ArraysOfTheWrongLengthArePaddedOrCut) {
     read = Read(WithKey("TrophyStageBestTime", "[]"));
     EXPECT_EQ(read, DataSetting());
 
-    std::vector<int> long_(600, 1);
-    long_[499] = 3;
-    read = Read(WithKey("stageStarCount", Json(long_).dump()));
+    std::vector<int> tooLong(600, 1);
+    tooLong[499] = 3;
+    read = Read(WithKey("stageStarCount", Json(tooLong).dump()));
     EXPECT_EQ(read.stageStarCount.size(), 500u);
     EXPECT_EQ(read.stageStarCount[0], 1);
     EXPECT_EQ(read.stageStarCount[499], 3);
@@ -295,9 +294,9 @@ TEST_F(DataSettingRead, AWhollyWrongArrayDoesNotFloodTheLog) {
 }
 
 TEST_F(DataSettingRead, ValidUtf8AndALeadingByteOrderMarkAreAccepted) {
-    const DataSetting read =
-        Read("\xEF\xBB\xBF{\"playerName\":\"\xED\x94\x8C\xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 "
-             "\xF0\x9F\x9A\x81 \\u00e9\",\"Volume\":4}");
+    const DataSetting read = Read(
+        "\xEF\xBB\xBF{\"playerName\":\"\xED\x94\x8C\xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 "
+        "\xF0\x9F\x9A\x81 \\u00e9\",\"Volume\":4}");
     EXPECT_EQ(read.Volume, 4);
 }
 
