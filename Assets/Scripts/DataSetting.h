@@ -11,7 +11,7 @@ class Log;
 // All progress and settings: the one save record, kept by DataManager and stored in the cloud as
 // compact JSON. Stage arrays are indexed by stage number minus 1.
 class DataSetting {
-  public:
+public:
     static constexpr int StageCount = 500;
 
     DataSetting();
