@@ -70,6 +70,20 @@ void Engine::onSceneLoaded(const Component* owner, std::function<void(Scene&)> c
         {Ref<Component>(const_cast<Component*>(owner)), owner != nullptr, std::move(callback)});
 }
 
+void Engine::onFocusChanged(const Component* owner, std::function<void(bool)> callback) {
+    focusListeners_.push_back(
+        {Ref<Component>(const_cast<Component*>(owner)), owner != nullptr, std::move(callback)});
+}
+
+void Engine::notifyFocusChanged(bool hasFocus) {
+    std::erase_if(focusListeners_, [](const FocusListener& l) { return l.hasOwner && !l.owner; });
+    for (std::size_t i = 0; i < focusListeners_.size(); ++i) {
+        if (focusListeners_[i].hasOwner && !focusListeners_[i].owner) continue;
+        auto callback = focusListeners_[i].callback;
+        callback(hasFocus);
+    }
+}
+
 SceneObject* Engine::instantiate(std::string_view templateName, Vec3 position) {
     if (!scene_) return nullptr;
     std::string error;

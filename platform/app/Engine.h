@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/app/Random.h"
@@ -94,6 +96,24 @@ public:
     std::int64_t physicsStepCount() const { return physicsSteps_; }
 
     void setPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+
+    // Subsystems the engine does not know by type (the sound device, the renderer, the art
+    // store…) are attached by the host and found by components here. The engine does not own
+    // them; the host keeps them alive as long as the engine.
+    template <class T>
+    void attachService(T* service) {
+        services_[typeid(T)] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Focus and background changes from the window or the phone. Listeners live as long as
+    // their owner component (null: as long as the engine).
+    void onFocusChanged(const Component* owner, std::function<void(bool hasFocus)> callback);
+    void notifyFocusChanged(bool hasFocus);
     // Asks the host to stop after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -108,6 +128,12 @@ private:
         Ref<Component> owner;
         bool hasOwner;
         std::function<void(Scene&)> callback;
+    };
+
+    struct FocusListener {
+        Ref<Component> owner;
+        bool hasOwner;
+        std::function<void(bool)> callback;
     };
 
     void runDelayedCalls();
@@ -125,6 +151,8 @@ private:
     std::vector<Ref<SceneObject>> keptObjects_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<SceneLoadedListener> sceneLoadedListeners_;
+    std::vector<FocusListener> focusListeners_;
+    std::unordered_map<std::type_index, void*> services_;
     std::string pendingScene_;
     FramePresenter* presenter_ = nullptr;
     double physicsAccumulator_ = 0.0;
