@@ -16,21 +16,28 @@ struct ProjectSettings;
 
 // Builds scenes and template copies from the JSON scene files (format: docs/scene-files.md).
 // Every mistake stops the load with one message naming the file, the object path and the field;
-// nothing of a faulty file is ever made live.
+// nothing of a faulty file is ever made live. Templates are read and checked once per loader and
+// kept. Owned by the Engine; game thread only.
 class SceneLoader {
 public:
     explicit SceneLoader(Engine& engine);
     ~SceneLoader();
 
+    // Reads tags, layer names and the non-colliding layer pairs into `out`, which is left as it
+    // was on a mistake. Forgets the kept templates, which were checked against the old names.
     bool loadProjectSettings(const std::filesystem::path& file, ProjectSettings& out,
                              std::string& error);
-    // Builds the scene `name` from Assets/Scenes/<name>.json, not yet live.
+    // Builds the scene `name` from Assets/Scenes/<name>.json, not yet live (Engine::setScene
+    // makes it live). Null, with the message, on a mistake; no hook of it has run.
     std::unique_ptr<Scene> loadScene(std::string_view name, std::string& error);
     // The same from text; `fileLabel` names it in messages.
     std::unique_ptr<Scene> loadSceneText(std::string_view text, std::string_view sceneName,
                                          std::string_view fileLabel, std::string& error);
     // Copies the template Assets/Templates/<name>.json into a scene at the top level, at a
-    // position, with no rotation. Hooks run when the scene is live. Null on a mistake.
+    // position, with rotation 0 (the root's children keep theirs). When the scene is live the
+    // copy's onCreate/onEnable run before this returns, after all its fields are set; allowed
+    // from any hook. Null, with the message and the scene untouched, on a mistake. The copy
+    // belongs to the scene.
     SceneObject* instantiate(Scene& scene, std::string_view templateName, Vec3 position,
                              std::string& error);
 
