@@ -109,6 +109,15 @@ public:
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Attaches a service the engine itself owns, for defaults made on demand (the silent sound
+    // device of a test). It is destroyed with the engine, after the scene.
+    template <class T>
+    T& adoptService(std::unique_ptr<T> service) {
+        T& adopted = *service;
+        ownedServices_.push_back(std::shared_ptr<void>(std::move(service)));
+        attachService<T>(&adopted);
+        return adopted;
+    }
 
     // Focus and background changes from the window or the phone. Listeners live as long as
     // their owner component (null: as long as the engine).
@@ -153,6 +162,7 @@ private:
     std::vector<SceneLoadedListener> sceneLoadedListeners_;
     std::vector<FocusListener> focusListeners_;
     std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> ownedServices_;
     std::string pendingScene_;
     FramePresenter* presenter_ = nullptr;
     double physicsAccumulator_ = 0.0;
