@@ -2,18 +2,47 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/app/Time.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/box2d/ContactTracker.h"
+#include "platform/physics/box2d/LayerFilter.h"
 #include "platform/scene/ProjectSettings.h"
 
 namespace platform {
 
+class Collider;
+class DistanceJoint;
+struct BodyNative;
+
 struct PhysicsWorld::Impl {
-    Impl(Scene& scene_, const ProjectSettings& settings)
-        : scene(scene_), world(b2Vec2(0.0f, -9.81f)), collisionMasks(settings.collisionMasks) {}
+    Impl(Scene& scene, const ProjectSettings& settings);
+
+    void addBody(BodyNative& body);
+    void removeBody(BodyNative& body);
+
+    // The parts of a step, in the order step() runs them.
+    void pushCodeMoves(float seconds);
+    void attachPending();
+    void followStaticColliders();
+    void writeBack();
 
     Scene& scene;
-    b2World world;
     std::array<std::uint32_t, ProjectSettings::layerCount> collisionMasks;
+    // Declared before the world, which keeps pointers to them.
+    ContactTracker contacts;
+    LayerFilter filter;
+    b2World world;
+    std::vector<BodyNative*> bodies;         // shallower objects first
+    std::vector<Collider*> staticColliders;  // those with their own static body
+    std::vector<Collider*> pendingColliders;
+    std::vector<DistanceJoint*> joints;  // in the world
+    std::vector<DistanceJoint*> pendingJoints;
+    std::uint32_t nextColliderId = 1;
+    float lastStepSeconds = Time::fixedStep;
 };
 
 }  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/Contact.h"
+
+namespace platform {
+
+class Body;
+class Collider;
+class Component;
+class SceneObject;
+
+// Turns Box2D's fixture contacts into collider pairs and delivers their events. A pair of
+// colliders is one pair however many convex pieces touch. Begin and End arrive from Box2D during
+// the step and are held until dispatch(); ends caused outside a step (a collider or body switched
+// off, a body changing kind) are delivered by deliverDetached() as soon as the operation that
+// caused them is finished.
+class ContactTracker : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    void beginStep();
+    void endStep() { inStep_ = false; }
+    void dispatch();
+    void deliverDetached();
+
+    std::size_t pairCount() const { return index_.size(); }
+
+private:
+    struct Side {
+        Collider* collider = nullptr;
+        Body* body = nullptr;
+        SceneObject* object = nullptr;
+        SceneObject* bodyObject = nullptr;  // null when the body sits on the collider's object
+        b2Body* b2body = nullptr;
+    };
+    struct Pair {
+        std::uint64_t key = 0;
+        Side side[2];
+        std::vector<b2Contact*> contacts;  // the touching fixture contacts
+        std::uint64_t began = 0;           // step number
+        Vec2 approach;                     // side 1's velocity minus side 0's as it began
+        bool trigger = false;
+        bool alive = true;
+        bool announced[2] = {false, false};  // Begin went to that side
+    };
+    struct Ended {
+        Side side[2];
+        Vec2 relativeVelocity;  // side 1's minus side 0's
+        bool trigger = false;
+        bool announced[2] = {false, false};
+    };
+
+    static Side sideOf(b2Fixture* fixture);
+    static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
+    void compact();
+    void deliverPair(Pair& pair, bool begin);
+    void deliverEnd(const Ended& ended);
+
+    std::vector<Pair> pairs_;  // in the order they first touched; dead ones compacted away
+    std::unordered_map<std::uint64_t, std::uint32_t> index_;  // key -> live pair
+    std::vector<std::uint32_t> begun_;
+    std::vector<Ended> stepEnds_;
+    std::vector<Ended> detached_;
+    Contact contact_;  // reused for begins and continues, so points never reallocate
+    std::uint64_t step_ = 0;
+    bool inStep_ = false;
+    bool deadPairs_ = false;
+    bool deliveringDetached_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/scene/ProjectSettings.h"
+
+namespace platform {
+
+// Box2D's category bits are 16 wide and we have 32 layers, so each fixture carries its layer
+// number in its filter's groupIndex and this filter looks the pair up in the collision matrix.
+class LayerFilter : public b2ContactFilter {
+public:
+    explicit LayerFilter(const std::array<std::uint32_t, ProjectSettings::layerCount>& masks)
+        : masks_(masks) {}
+
+    static int layerOf(const b2Fixture* fixture) { return fixture->GetFilterData().groupIndex; }
+    static b2Filter filterFor(int layer) {
+        b2Filter filter;
+        filter.groupIndex = static_cast<int16>(layer);
+        return filter;
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return (masks_[layerOf(a)] >> layerOf(b)) & 1u;
+    }
+
+private:
+    const std::array<std::uint32_t, ProjectSettings::layerCount>& masks_;
+};
+
+}  // namespace platform
