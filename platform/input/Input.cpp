@@ -26,7 +26,7 @@ void Input::fingerDown(int fingerId, Vec2 position) {
         f->position = position;  // a repeated press of a held finger is a move
         return;
     }
-    fingers_.push_back({fingerId, position, position});
+    fingers_.push_back({fingerId, position, position, position});
 }
 
 void Input::fingerMove(int fingerId, Vec2 position) {
@@ -53,8 +53,10 @@ void Input::beginFrame() {
     touches_.clear();
     for (Finger& f : fingers_) {
         TouchPhase phase;
+        Vec2 position = f.position;
         if (f.isNew) {
             phase = TouchPhase::Began;
+            position = f.pressPosition;  // a press lifted within the frame still began here
             f.isNew = false;
         } else if (f.lifted) {
             phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
@@ -64,8 +66,8 @@ void Input::beginFrame() {
         } else {
             phase = TouchPhase::Stationary;
         }
-        f.reportedPosition = f.position;
-        touches_.push_back({f.id, phase, f.position});
+        f.reportedPosition = position;
+        touches_.push_back({f.id, phase, position});
     }
 }
 

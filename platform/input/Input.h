@@ -51,6 +51,7 @@ private:
     struct Finger {
         int id;
         Vec2 position;
+        Vec2 pressPosition;
         Vec2 reportedPosition;
         bool isNew = true;
         bool lifted = false;

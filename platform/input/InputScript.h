@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Vec2.h"
+#include "platform/core/Vec3.h"
+
+namespace platform {
+
+class Input;
+
+// A timeline of finger and tilt events keyed by frame number, read from the line-based text
+// format of docs/input-script.md. The headless runner and tests play it into an Input; replays
+// are written in the same format. Frame 1 is the first frame the engine runs (the value of
+// Time::frameCount() during that frame); the events of frame N are fed just before frame N's
+// Engine::frame(), in file order, so the game reads them in that frame.
+class InputScript {
+public:
+    enum class Action { Down, Move, Up, Cancel, Tilt, Screen };
+
+    struct Event {
+        std::int64_t frame = 1;
+        Action action = Action::Down;
+        int fingerId = 0;   // Down, Move, Up, Cancel
+        Vec2 position;      // Down, Move, Up: screen pixels, origin bottom-left
+        Vec3 acceleration;  // Tilt: in g
+        int width = 0;      // Screen: pixels
+        int height = 0;
+        int line = 0;  // source line, 0 for events added by code
+    };
+
+    // Parses script text. On a mistake: nullopt, and `error` reads "<fileLabel>:<line>: <what>".
+    static std::optional<InputScript> parse(std::string_view text, std::string_view fileLabel,
+                                            std::string& error);
+    // Reads and parses a file; the message names the file (and the line for a syntax mistake).
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+
+    // Appends an event (for recording). Frames must not go back: an earlier frame is taken as
+    // the last event's frame.
+    void add(const Event& event);
+    const std::vector<Event>& events() const { return events_; }
+    // The frame of the last event; 0 when empty.
+    std::int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+    // Feeds every event of frames up to and including `frame` that has not been fed yet.
+    // Call it with each frame number before that frame runs.
+    void feed(Input& input, std::int64_t frame);
+    bool finished() const { return next_ == events_.size(); }
+    // Plays from the start again.
+    void rewind() { next_ = 0; }
+
+    // The script as text in the same format; parse(toText()) gives the same events.
+    std::string toText() const;
+
+    static const char* actionName(Action action);
+
+private:
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "support/Harness.h"
+
+using namespace platform;
+
+namespace {
+
+InputScript parseOrFail(std::string_view text) {
+    std::string error;
+    std::optional<InputScript> script = InputScript::parse(text, "test.input", error);
+    EXPECT_TRUE(script) << error;
+    return script ? *script : InputScript{};
+}
+
+// "finger:Phase@x,y" for each touch of the frame, in touch order.
+std::string describeFrame(const Input& input, bool positions = true) {
+    std::string text;
+    for (const Touch& t : input.touches()) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(t.fingerId) + ":" + touchPhaseName(t.phase);
+        if (positions)
+            text +=
+                "@" + std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y));
+    }
+    return text;
+}
+
+std::vector<std::string> play(std::string_view text, int frames, bool positions = true) {
+    InputScript script = parseOrFail(text);
+    Input input;
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= frames; ++frame) {
+        script.feed(input, frame);
+        input.beginFrame();
+        seen.push_back(describeFrame(input, positions));
+    }
+    return seen;
+}
+
+TEST(InputScript, ReadsEveryActionWithCommentsAndBlankLines) {
+    InputScript script = parseOrFail(
+        "# a lift on the right, a stick on the left\n"
+        "\n"
+        "1 screen 1280 720\n"
+        "1 down 0 1000.5 200   # right thumb\n"
+        "  3\tmove 0 1010 -4e1\r\n"
+        "3 tilt 0.25 -0.5 -0.75\n"
+        "9 up 0 1010 210\n"
+        "12 cancel 3");
+    const auto& e = script.events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].action, InputScript::Action::Screen);
+    EXPECT_EQ(e[0].width, 1280);
+    EXPECT_EQ(e[0].height, 720);
+    EXPECT_EQ(e[1].action, InputScript::Action::Down);
+    EXPECT_EQ(e[1].position, (Vec2{1000.5f, 200.0f}));
+    EXPECT_EQ(e[1].line, 4);
+    EXPECT_EQ(e[2].frame, 3);
+    EXPECT_EQ(e[2].position, (Vec2{1010.0f, -40.0f}));
+    EXPECT_EQ(e[3].acceleration, (Vec3{0.25f, -0.5f, -0.75f}));
+    EXPECT_EQ(e[5].action, InputScript::Action::Cancel);
+    EXPECT_EQ(e[5].fingerId, 3);
+    EXPECT_EQ(script.lastFrame(), 12);
+}
+
+TEST(InputScript, MistakesNameFileLineAndWhat) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 down 0 1 2", "test.input:1: expected a frame number (1 or more), got \"0\""},
+        {"x down 0 1 2", "test.input:1: expected a frame number (1 or more), got \"x\""},
+        {"1.5 down 0 1 2", "got \"1.5\""},
+        {"4", "test.input:1: frame 4 has no action"},
+        {"\n\n4 tap 0 1 2", "test.input:3: unknown action \"tap\""},
+        {"4 down 0 1", "test.input:1: down takes finger x y (3 values), got 2"},
+        {"4 cancel 0 1", "cancel takes finger (1 values), got 2"},
+        {"4 down -1 1 2", "finger id must be a whole number 0 or more, got \"-1\""},
+        {"4 down 0 1 two", "position must be two numbers in pixels"},
+        {"4 up 0 nan 2", "position must be two numbers"},
+        {"4 tilt 0 0 inf", "tilt must be three numbers in g, got \"inf\""},
+        {"4 screen 0 720", "screen size must be two whole numbers of pixels above 0"},
+        {"4 screen 1280.5 720", "screen size must be two whole numbers"},
+        {"5 down 0 1 2\n4 up 0 1 2", "test.input:2: frame 4 comes after frame 5"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, "test.input", error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "script: " << c.text << "\nmessage: " << error;
+    }
+}
+
+TEST(InputScript, LoadNamesAMissingFile) {
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/nonexistent/touches.input", error));
+    EXPECT_NE(error.find("/nonexistent/touches.input"), std::string::npos) << error;
+}
+
+TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {
+    using Action = InputScript::Action;
+    auto event = [](std::int64_t frame, Action action) {
+        InputScript::Event e;
+        e.frame = frame;
+        e.action = action;
+        return e;
+    };
+    InputScript::Event screen = event(1, Action::Screen);
+    screen.width = 800;
+    screen.height = 600;
+    InputScript::Event down = event(2, Action::Down);
+    down.fingerId = 4;
+    down.position = {0.1f, 1e-7f};
+    InputScript::Event tilt = event(2, Action::Tilt);
+    tilt.acceleration = {-0.0f, 1.0f / 3.0f, -1.0f};
+    InputScript::Event cancel = event(7, Action::Cancel);
+    cancel.fingerId = 4;
+    InputScript script;
+    for (const auto& e : {screen, down, tilt, cancel}) script.add(e);
+    InputScript again = parseOrFail(script.toText());
+    ASSERT_EQ(again.events().size(), script.events().size());
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    for (std::size_t i = 0; i < script.events().size(); ++i) {
+        const auto& a = script.events()[i];
+        const auto& b = again.events()[i];
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.action, b.action);
+        EXPECT_EQ(a.fingerId, b.fingerId);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        for (auto [x, y] : {std::pair{a.position.x, b.position.x},
+                            {a.position.y, b.position.y},
+                            {a.acceleration.x, b.acceleration.x},
+                            {a.acceleration.y, b.acceleration.y},
+                            {a.acceleration.z, b.acceleration.z}})
+            EXPECT_EQ(bits(x), bits(y)) << "event " << i;
+    }
+}
+
+TEST(InputScript, PlaysEachPhaseOncePerFrame) {
+    std::vector<std::string> frames = play(
+        "2 down 0 100 50\n"
+        "3 down 1 900 40\n"
+        "4 move 0 120 50\n"
+        "5 cancel 1\n"
+        "6 up 0 130 60\n",
+        8);
+    const std::vector<std::string> expected = {
+        "",
+        "0:Began@100,50",
+        "0:Stationary@100,50 1:Began@900,40",
+        "0:Moved@120,50 1:Stationary@900,40",
+        "0:Stationary@120,50 1:Canceled@900,40",
+        "0:Ended@130,60",
+        "",
+        "",
+    };
+    EXPECT_EQ(frames, expected);
+}
+
+TEST(InputScript, PressAndReleaseInOneFrameIsSeenOverTwoFrames) {
+    EXPECT_EQ(play("2 down 5 10 20\n2 up 5 11 21\n", 4),
+              (std::vector<std::string>{"", "5:Began@10,20", "5:Ended@11,21", ""}));
+    // Lifted and pressed again before anyone read it: the second press is a new touch.
+    EXPECT_EQ(play("2 down 5 10 20\n3 up 5 10 20\n3 down 5 30 40\n", 4),
+              (std::vector<std::string>{"", "5:Began@10,20", "5:Ended@10,20 5:Began@30,40",
+                                        "5:Stationary@30,40"}));
+}
+
+TEST(InputScript, FeedCatchesUpOnSkippedFramesAndSetsTiltAndScreen) {
+    InputScript script = parseOrFail("1 screen 640 480\n2 tilt 0.5 0 -0.5\n5 down 0 1 1\n");
+    Input input;
+    script.feed(input, 3);
+    EXPECT_EQ(input.screenWidth(), 640);
+    EXPECT_EQ(input.screenHeight(), 480);
+    EXPECT_EQ(input.acceleration(), (Vec3{0.5f, 0.0f, -0.5f}));
+    EXPECT_FALSE(script.finished());
+    script.feed(input, 9);
+    EXPECT_TRUE(script.finished());
+    input.beginFrame();
+    EXPECT_EQ(describeFrame(input), "0:Began@1,1");
+}
+
+TEST(InputScript, FrameNumbersMatchTheEnginesFrameCount) {
+    support::Harness harness;
+    harness.engine().setScene(std::make_unique<Scene>(harness.engine(), "Empty"));
+    InputScript script = parseOrFail("3 down 2 10 10\n");
+    const Input& input = harness.engine().input();
+    harness.step(2, script);
+    EXPECT_EQ(input.touchCount(), 0);
+    harness.step(1, script);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(harness.engine().time().frameCount(), 3);
+}
+
+}  // namespace
