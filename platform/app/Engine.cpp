@@ -123,7 +123,7 @@ void Engine::frame(float seconds) {
         scene->runPendingStarts();
         physicsAccumulator_ += time_.deltaTime();
         constexpr double step = Time::fixedStep;
-        // A tiny tolerance keeps 1/30 s frames at their exact 1-2-1-2 rhythm despite rounding.
+        // A tiny tolerance keeps 1/30 s frames at their exact 1-2-2 rhythm despite rounding.
         while (physicsAccumulator_ + 1e-7 >= step) {
             if (stepsLastFrame_ == maxPhysicsStepsPerFrame) {
                 // A frame that fell far behind drops the rest rather than spiral.

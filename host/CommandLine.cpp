@@ -1,0 +1,126 @@
+#include "host/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string versionText() {
+    return std::string("skyrotor ") + SKYROTOR_VERSION;
+}
+
+std::string usageText() {
+    return "usage: skyrotor [options]\n"
+           "  --scene NAME      scene to start in (default: Sandbox)\n"
+           "  --headless        no window, no sound; 1/30 s frames, as fast as possible\n"
+           "  --seconds S       run S seconds at the fixed frame time, then exit\n"
+           "  --frames N        run N frames, then exit (not together with --seconds)\n"
+           "  --seed N          seed of the game's random numbers (default: 1)\n"
+           "  --data-dir DIR    the application's data path (default: $XDG_DATA_HOME/skyrotor\n"
+           "                    or ~/.local/share/skyrotor; created if missing)\n"
+           "  --input FILE      play scripted touches and tilt (docs/input-script.md)\n"
+           "  --report FILE     write a JSON summary at exit ('-': standard output)\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n";
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string flag(arg);
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            if (auto eq = arg.find('='); eq != std::string_view::npos) {
+                flag = std::string(arg.substr(0, eq));
+                inlineValue = std::string(arg.substr(eq + 1));
+            }
+        }
+        auto value = [&](std::string& into) {
+            if (inlineValue) {
+                into = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                into = args[++i];
+            } else {
+                error = flag + " needs a value";
+                return false;
+            }
+            if (into.empty()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&] {
+            if (!inlineValue) return true;
+            error = flag + " takes no value";
+            return false;
+        };
+
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return false;
+            out.help = true;
+        } else if (flag == "--version") {
+            if (!noValue()) return false;
+            out.version = true;
+        } else if (flag == "--headless") {
+            if (!noValue()) return false;
+            out.headless = true;
+        } else if (flag == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (flag == "--seconds") {
+            double seconds = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0) {
+                error = "--seconds needs a number of seconds 0 or more, got \"" + v + "\"";
+                return false;
+            }
+            out.seconds = seconds;
+        } else if (flag == "--frames") {
+            std::int64_t frames = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, frames) || frames < 0) {
+                error = "--frames needs a whole number 0 or more, got \"" + v + "\"";
+                return false;
+            }
+            out.frames = frames;
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, seed)) {
+                error = "--seed needs a whole number 0 or more, got \"" + v + "\"";
+                return false;
+            }
+            out.seed = seed;
+        } else if (flag == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = v;
+        } else if (flag == "--input") {
+            if (!value(v)) return false;
+            out.inputFile = v;
+        } else if (flag == "--report") {
+            if (!value(out.report)) return false;
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\"";
+            return false;
+        }
+    }
+    if (out.frames && out.seconds) {
+        error = "give --seconds or --frames, not both";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace host {
+
+class RunReport;
+
+// Adds every section of the run report: the run's own figures (scene, frames, seconds, seed,
+// warnings, errors, physicsSteps, stateHash, assets), then the game's.
+void addReportSections(RunReport& report);
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#include "host/RunReport.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace host {
+
+void RunReport::add(std::string key, Section section) {
+    for (auto& [existing, current] : sections_)
+        if (existing == key) {
+            current = std::move(section);
+            return;
+        }
+    sections_.emplace_back(std::move(key), std::move(section));
+}
+
+bool RunReport::has(const std::string& key) const {
+    for (const auto& section : sections_)
+        if (section.first == key) return true;
+    return false;
+}
+
+RunReport::Json RunReport::build(const Context& context) const {
+    Json report = Json::object();
+    for (const auto& [key, section] : sections_) report[key] = section(context);
+    return report;
+}
+
+bool RunReport::write(const Json& report, const std::string& destination, std::string& error) {
+    const std::string text = report.dump(2) + "\n";
+    if (destination == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (!out) {
+        error = destination + ": cannot write the report";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

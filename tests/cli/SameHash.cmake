@@ -1,0 +1,22 @@
+# Runs skyrotor twice with the same arguments (ARGS, separated by '|') and fails unless both
+# reports carry the same 16-digit stateHash.
+string(REPLACE "|" ";" args "${ARGS}")
+foreach(run 1 2)
+  execute_process(COMMAND "${EXE}" ${args} --data-dir "${DATA_DIR}/run${run}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${run} exited ${status}\n${err}")
+  endif()
+  string(JSON hash${run} ERROR_VARIABLE jsonError GET "${out}" stateHash)
+  if(jsonError OR NOT hash${run} MATCHES "^[0-9a-f]+$")
+    message(FATAL_ERROR "run ${run} gave no stateHash: ${jsonError}\n${out}")
+  endif()
+  string(LENGTH "${hash${run}}" length)
+  if(NOT length EQUAL 16)
+    message(FATAL_ERROR "run ${run}: stateHash \"${hash${run}}\" is not 16 hex digits")
+  endif()
+endforeach()
+if(NOT hash1 STREQUAL hash2)
+  message(FATAL_ERROR "the runs differ: ${hash1} and ${hash2}")
+endif()
+message(STATUS "both runs: ${hash1}")

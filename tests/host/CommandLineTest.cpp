@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    host::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(host::parseCommandLine({}, options, error)) << error;
+    EXPECT_EQ(options.scene, "Sandbox");
+    EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.frames);
+    EXPECT_FALSE(options.seconds);
+    EXPECT_EQ(options.seed, 1u);
+    EXPECT_TRUE(options.dataDir.empty());
+    EXPECT_TRUE(options.report.empty());
+}
+
+TEST(CommandLine, ReadsEveryFlagInBothForms) {
+    host::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(host::parseCommandLine(
+        {"--headless", "--scene", "Stage_3", "--seconds=2.5", "--seed", "18446744073709551615",
+         "--data-dir=/tmp/d", "--input", "a b.input", "--report", "-"},
+        options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.scene, "Stage_3");
+    EXPECT_EQ(options.seconds, 2.5);
+    EXPECT_EQ(options.seed, 18446744073709551615ull);
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_EQ(options.inputFile, "a b.input");
+    EXPECT_EQ(options.report, "-");
+
+    host::RunOptions framesOnly;
+    ASSERT_TRUE(
+        host::parseCommandLine({"--frames", "0", "--help", "--version"}, framesOnly, error));
+    EXPECT_EQ(framesOnly.frames, 0);
+    EXPECT_TRUE(framesOnly.help);
+    EXPECT_TRUE(framesOnly.version);
+}
+
+TEST(CommandLine, RejectsWrongFlagsAndValues) {
+    struct Case {
+        Args args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"headless"}, "unknown option \"headless\""},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene="}, "--scene needs a value"},
+        {{"--seconds", "ten"}, "--seconds needs a number"},
+        {{"--seconds", "-1"}, "--seconds needs a number"},
+        {{"--seconds", "inf"}, "--seconds needs a number"},
+        {{"--frames", "3.5"}, "--frames needs a whole number"},
+        {{"--frames", "-2"}, "--frames needs a whole number"},
+        {{"--seed", "-7"}, "--seed needs a whole number"},
+        {{"--seed", "99999999999999999999"}, "--seed needs a whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--seconds", "1", "--frames", "30"}, "not both"},
+    };
+    for (const Case& c : cases) {
+        host::RunOptions options;
+        std::string error;
+        EXPECT_FALSE(host::parseCommandLine(c.args, options, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << ": " << error;
+    }
+}
+
+}  // namespace
