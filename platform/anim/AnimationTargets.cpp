@@ -1,0 +1,254 @@
+#include "platform/anim/AnimationTargets.h"
+
+#include <cmath>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vec2.h"
+#include "platform/core/Vec3.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+namespace {
+
+void loadField(FieldKind kind, void* at, std::array<float, 4>& v, std::string& text) {
+    switch (kind) {
+        case FieldKind::Bool:
+            v[0] = *static_cast<bool*>(at) ? 1.0f : 0.0f;
+            break;
+        case FieldKind::Int:
+            v[0] = static_cast<float>(*static_cast<int*>(at));
+            break;
+        case FieldKind::Float:
+            v[0] = *static_cast<float*>(at);
+            break;
+        case FieldKind::String:
+            text = *static_cast<std::string*>(at);
+            break;
+        case FieldKind::Vec2: {
+            Vec2 p = *static_cast<Vec2*>(at);
+            v = {p.x, p.y, 0.0f, 0.0f};
+            break;
+        }
+        case FieldKind::Vec3: {
+            Vec3 p = *static_cast<Vec3*>(at);
+            v = {p.x, p.y, p.z, 0.0f};
+            break;
+        }
+        case FieldKind::Color: {
+            Color c = *static_cast<Color*>(at);
+            v = {c.r, c.g, c.b, c.a};
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void storeField(FieldKind kind, void* at, const std::array<float, 4>& v, unsigned touched,
+                const std::string& text) {
+    auto set = [&](float& to, int channel) {
+        if (touched & (1u << channel)) to = v[channel];
+    };
+    switch (kind) {
+        case FieldKind::Bool:
+            *static_cast<bool*>(at) = v[0] >= 0.5f;
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(at) = static_cast<int>(std::lround(v[0]));
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(at) = v[0];
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(at) = text;
+            break;
+        case FieldKind::Vec2: {
+            Vec2& p = *static_cast<Vec2*>(at);
+            set(p.x, 0);
+            set(p.y, 1);
+            break;
+        }
+        case FieldKind::Vec3: {
+            Vec3& p = *static_cast<Vec3*>(at);
+            set(p.x, 0);
+            set(p.y, 1);
+            set(p.z, 2);
+            break;
+        }
+        case FieldKind::Color: {
+            Color& c = *static_cast<Color*>(at);
+            set(c.r, 0);
+            set(c.g, 1);
+            set(c.b, 2);
+            set(c.a, 3);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// "state \"Idle\", " for the first state that plays the clip.
+std::string stateUsing(const ControllerSpec& spec, std::size_t clip) {
+    for (const LayerSpec& layer : spec.layers)
+        for (const StateSpec& state : layer.states)
+            if (state.clip == static_cast<int>(clip)) return "state \"" + state.name + "\", ";
+    return {};
+}
+
+std::string trackPlace(const ControllerSpec& spec, std::size_t clip, std::size_t track) {
+    const ClipSpec& c = spec.clips[clip];
+    return spec.label + ": " + stateUsing(spec, clip) + "clip \"" + c.name + "\", track " +
+           std::to_string(track) + " (" + c.tracks[track].label + ")";
+}
+
+}  // namespace
+
+bool AnimationTargets::bind(SceneObject& root, const ControllerSpec& spec, std::string& error) {
+    spec_ = nullptr;
+    channels_.clear();
+    trackChannels_.assign(spec.clips.size(), {});
+    for (std::size_t c = 0; c < spec.clips.size(); ++c) {
+        const ClipSpec& clip = spec.clips[c];
+        for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
+            const TrackSpec& track = clip.tracks[t];
+            SceneObject* object = track.path.empty() ? &root : root.findChild(track.path);
+            if (!object) {
+                error = trackPlace(spec, c, t) + ": no child \"" + track.path + "\" below \"" +
+                        root.path() + "\"";
+                return false;
+            }
+            Component* component = nullptr;
+            if (track.component) {
+                for (Component* candidate : object->getComponents<Component>())
+                    if (track.component->isA(*candidate)) {
+                        component = candidate;
+                        break;
+                    }
+                if (!component) {
+                    error = trackPlace(spec, c, t) + ": \"" + object->path() + "\" has no " +
+                            track.component->name();
+                    return false;
+                }
+            }
+            trackChannels_[c].push_back(channelFor(*object, track, component));
+        }
+    }
+    spec_ = &spec;
+    return true;
+}
+
+int AnimationTargets::channelFor(SceneObject& object, const TrackSpec& track,
+                                 Component* component) {
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const Channel& ch = channels_[i];
+        if (ch.object.get() == &object && ch.target == track.target &&
+            ch.component.get() == component && ch.field == track.field)
+            return static_cast<int>(i);
+    }
+    Channel ch;
+    ch.target = track.target;
+    ch.kind = track.kind;
+    ch.object = &object;
+    ch.component = component;
+    ch.field = track.field;
+    switch (track.target) {
+        case TrackTarget::Position: {
+            Vec3 p = object.localPosition();
+            ch.pose = {p.x, p.y, p.z};
+            break;
+        }
+        case TrackTarget::Rotation:
+            ch.pose[0] = object.localRotation();
+            break;
+        case TrackTarget::Scale: {
+            Vec3 s = object.localScale();
+            ch.pose = {s.x, s.y, s.z};
+            ch.base = {1.0f, 1.0f, 1.0f, 1.0f};
+            break;
+        }
+        case TrackTarget::Active:
+            ch.base[0] = object.activeSelf() ? 1.0f : 0.0f;
+            break;
+        case TrackTarget::Enabled:
+            ch.base[0] = component->enabled() ? 1.0f : 0.0f;
+            break;
+        case TrackTarget::Field:
+            loadField(track.kind, track.field->address(*component), ch.base, ch.baseText);
+            break;
+    }
+    channels_.push_back(std::move(ch));
+    return static_cast<int>(channels_.size() - 1);
+}
+
+void AnimationTargets::beginFrame() {
+    for (Channel& ch : channels_) ch.touched = 0;
+}
+
+void AnimationTargets::mix(int clip, float clipTime, float weight) {
+    const ClipSpec& c = spec_->clips[clip];
+    for (std::size_t t = 0; t < c.tracks.size(); ++t) {
+        const TrackSpec& track = c.tracks[t];
+        Channel& ch = channels_[trackChannels_[clip][t]];
+        if (track.kind == FieldKind::String) {
+            ch.text = track.sampleText(clipTime);
+            ch.touched = 1;
+            continue;
+        }
+        std::array<float, 4> sample = track.sample(clipTime);
+        bool replace = weight >= 1.0f || track.kind == FieldKind::Bool;
+        for (int i = 0; i < track.channelCount; ++i) {
+            int at = track.firstChannel + i;
+            unsigned bit = 1u << at;
+            if (replace) {
+                ch.value[at] = sample[i];
+            } else {
+                float from = (ch.touched & bit) ? ch.value[at] : ch.base[at];
+                ch.value[at] = from + (sample[i] - from) * weight;
+            }
+            ch.touched |= bit;
+        }
+    }
+}
+
+void AnimationTargets::write() {
+    for (Channel& ch : channels_)
+        if (ch.touched) writeChannel(ch);
+}
+
+void AnimationTargets::writeChannel(Channel& ch) {
+    SceneObject* object = ch.object.get();
+    if (!object) return;
+    auto applied = [&](Vec3 current, bool factor) {
+        float axes[] = {current.x, current.y, current.z};
+        for (int i = 0; i < 3; ++i)
+            if (ch.touched & (1u << i))
+                axes[i] = factor ? ch.pose[i] * ch.value[i] : ch.pose[i] + ch.value[i];
+        return Vec3{axes[0], axes[1], axes[2]};
+    };
+    switch (ch.target) {
+        case TrackTarget::Position:
+            object->setLocalPosition(applied(object->localPosition(), false));
+            break;
+        case TrackTarget::Rotation:
+            object->setLocalRotation(ch.pose[0] + ch.value[0]);
+            break;
+        case TrackTarget::Scale:
+            object->setLocalScale(applied(object->localScale(), true));
+            break;
+        case TrackTarget::Active:
+            object->setActive(ch.value[0] >= 0.5f);
+            break;
+        case TrackTarget::Enabled:
+            if (Component* c = ch.component.get()) c->setEnabled(ch.value[0] >= 0.5f);
+            break;
+        case TrackTarget::Field:
+            if (Component* c = ch.component.get())
+                storeField(ch.kind, ch.field->address(*c), ch.value, ch.touched, ch.text);
+            break;
+    }
+}
+
+}  // namespace platform
