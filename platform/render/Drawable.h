@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/ComponentType.h"
+
+namespace platform {
+
+class Painter;
+
+// Base of every component a camera draws. Cameras draw them by "sortingLayer", then
+// "orderInLayer" (both ints, lower first, so higher ones appear on top), then creation order.
+// Only drawables that are enabled on active objects, on a layer the camera shows, are drawn.
+class Drawable : public Component {
+public:
+    int sortingLayer() const { return sortingLayer_; }
+    void setSortingLayer(int layer) { sortingLayer_ = layer; }
+    int orderInLayer() const { return orderInLayer_; }
+    void setOrderInLayer(int order) { orderInLayer_ = order; }
+    // Rises with every drawable made in the process: the last tie-breaker of the draw order.
+    std::uint64_t creationIndex() const { return creationIndex_; }
+
+    // Draws in world space through the painter's view. Called once per camera per render.
+    virtual void draw(Painter& painter) = 0;
+
+protected:
+    Drawable();
+
+    // Registers "sortingLayer" and "orderInLayer" for a derived class.
+    template <class C>
+    static void describeDrawOrder(ComponentTypeBuilder<C>& t) {
+        t.field("sortingLayer", static_cast<int C::*>(&Drawable::sortingLayer_))
+            .field("orderInLayer", static_cast<int C::*>(&Drawable::orderInLayer_));
+    }
+
+private:
+    int sortingLayer_ = 0;
+    int orderInLayer_ = 0;
+    std::uint64_t creationIndex_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/render/Light2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Painter.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+void Light2D::describe(ComponentTypeBuilder<Light2D>& t) {
+    t.field("intensity", &Light2D::intensity_)
+        .field("color", &Light2D::color_)
+        .field("radius", &Light2D::radius_);
+    describeDrawOrder(t);
+}
+
+void Light2D::draw(Painter& painter) {
+    float intensity = std::min(intensity_, maxIntensity);
+    if (intensity <= 0.0f || radius_ <= 0.0f) return;
+    ArtQuad quad;
+    quad.art = "LightGlow";
+    quad.centre = object().position().xy();
+    quad.size = {2.0f * radius_, 2.0f * radius_};
+    if (!painter.view().mayShow(quad.centre, radius_)) return;
+    quad.blend = BlendMode::Additive;
+    // Additive blending scales by alpha, which stops at 1: a brighter light is drawn again.
+    int passes = int(std::ceil(intensity));
+    quad.color = color_;
+    quad.color.a = std::clamp(color_.a * intensity / float(passes), 0.0f, 1.0f);
+    for (int i = 0; i < passes; ++i) painter.drawArt(quad);
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace platform {
+
+// Writes a 24-bit RGB PNG without alpha (colour type 2). `rgb` holds width × height pixels of
+// 3 bytes, rows top to bottom. An existing file is replaced. False when the size does not match
+// the pixels or the file cannot be written.
+bool writePng(const std::filesystem::path& path, int width, int height,
+              const std::vector<std::uint8_t>& rgb);
+
+// Reads any PNG into 24-bit RGB pixels, rows top to bottom (alpha dropped). False when the file
+// cannot be read or decoded.
+bool readPng(const std::filesystem::path& path, int& width, int& height,
+             std::vector<std::uint8_t>& rgb);
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class Log;
+class Painter;
+class RenderTarget;
+
+enum class RendererKind {
+    Window,    // a desktop window with SDL's accelerated renderer, else its software renderer
+    Headless,  // SDL's software renderer into an image in memory; needs no display
+};
+
+enum class PixelFormat {
+    Rgb24,   // 3 bytes per pixel: R, G, B
+    Rgba32,  // 4 bytes per pixel: R, G, B, A
+};
+
+// Draws scenes: cameras into the screen or into off-screen targets, the UI over them, and reads
+// pixels back. Made by createRenderer; the host owns it, attaches it to the engine
+// (engine.attachService<Renderer>(renderer.get())) and keeps it alive as long as the engine uses
+// it. Game thread only; not during a physics step's world update (hooks and callbacks are fine).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual RendererKind kind() const = 0;
+    // The screen's size in pixels (the window's drawable size, or the headless image's).
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // Null, with an error logged, when the size is not positive or the backend refuses it.
+    virtual std::unique_ptr<RenderTarget> createRenderTarget(int width, int height) = 0;
+    // The target that readPixels reads; null is the screen. A destroyed target reads as null.
+    virtual void setActiveTarget(RenderTarget* target) = 0;
+    virtual RenderTarget* activeTarget() const = 0;
+
+    // Renders the camera's view of its scene once: its background, then every drawable in draw
+    // order, into the camera's target, or into the screen when it has none.
+    virtual void renderCamera(const Camera& camera) = 0;
+    // Fills the whole screen with one colour.
+    virtual void clearScreen(Color color) = 0;
+    // A painter for the screen in screen pixels (the UI); valid until the next renderer call.
+    virtual Painter& screenPainter() = 0;
+
+    // Copies a rectangle of the active target (x, y from its top-left corner, rows top to
+    // bottom, tightly packed) into `out`. False, with `out` emptied, when the rectangle is not
+    // inside the target. In the window the screen can be read only before endFrame presents it.
+    virtual bool readPixels(int x, int y, int width, int height, PixelFormat format,
+                            std::vector<std::uint8_t>& out) = 0;
+
+    // One frame of drawing goes between these two; endFrame shows it (window) or finishes it in
+    // memory (headless), and lets caches drop what has not been drawn for a while.
+    virtual void beginFrame() = 0;
+    virtual void endFrame() = 0;
+
+    // Window only: turns the window's events into the engine's input (mouse as finger 0,
+    // touches as fingers from 1, positions in pixels from the bottom-left), its screen size and
+    // focus; a close request calls engine.quit(). Returns false once the window is closed.
+    // Headless: does nothing and returns true. Call once per frame before engine.frame().
+    virtual bool pumpEvents(Engine& engine) = 0;
+};
+
+// Makes a renderer of the wished kind at `width` × `height` pixels. A window that cannot be
+// opened (no display) falls back to headless with a warning; null only when even the headless
+// backend fails (logged as an error). `log` must outlive the renderer.
+std::unique_ptr<Renderer> createRenderer(RendererKind kind, int width, int height, Log& log,
+                                         std::string_view windowTitle = "Skyrotor");
+
+// The screen size everything on screen is laid out for: the attached renderer's, else the
+// input's screen size (a run without a renderer still answers camera and canvas questions).
+void screenSize(Engine& engine, int& width, int& height);
+
+}  // namespace platform

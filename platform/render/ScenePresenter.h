@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/app/Engine.h"
+
+namespace platform {
+
+class Camera;
+class Canvas;
+class Renderer;
+
+// Draws the current scene at the end of every frame: cameras with a render target into their
+// targets, then the screen cameras in rising "order" (the screen is cleared to black when there
+// is none), then every canvas over them, then shows the frame. The host makes one per renderer
+// and hands it to engine.setPresenter(); it must outlive that use.
+class ScenePresenter : public FramePresenter {
+public:
+    explicit ScenePresenter(Renderer& renderer) : renderer_(renderer) {}
+
+    void present(Scene& scene) override;
+
+private:
+    void collect(Scene& scene);
+
+    Renderer& renderer_;
+    std::vector<Camera*> cameras_;
+    std::vector<Canvas*> canvases_;
+};
+
+}  // namespace platform

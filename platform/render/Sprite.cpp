@@ -1,0 +1,35 @@
+#include "platform/render/Sprite.h"
+
+#include <cmath>
+
+#include "platform/render/Painter.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+void Sprite::describe(ComponentTypeBuilder<Sprite>& t) {
+    t.field("sprite", &Sprite::sprite_)
+        .field("color", &Sprite::color_)
+        .field("flipX", &Sprite::flipX_)
+        .field("size", &Sprite::size_);
+    describeDrawOrder(t);
+}
+
+void Sprite::draw(Painter& painter) {
+    if (sprite_.empty() || color_.a <= 0.0f) return;
+    const SceneObject& o = object();
+    Vec3 scale = o.lossyScale();
+    ArtQuad quad;
+    quad.art = sprite_;
+    quad.centre = o.position().xy();
+    quad.size = {std::abs(size_.x * scale.x), std::abs(size_.y * scale.y)};
+    float radius = 0.5f * std::hypot(quad.size.x, quad.size.y);
+    if (!painter.view().mayShow(quad.centre, radius)) return;
+    quad.rotation = o.rotation();
+    quad.flipX = flipX_ != (scale.x < 0.0f);
+    quad.flipY = scale.y < 0.0f;
+    quad.color = color_;
+    painter.drawArt(quad);
+}
+
+}  // namespace platform

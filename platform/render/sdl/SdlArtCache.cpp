@@ -1,0 +1,213 @@
+#include "platform/render/sdl/SdlArtCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/scene/AssetFiles.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t unusedFramesBeforeDrop = 180;
+constexpr std::int64_t sweepEveryFrames = 60;
+
+std::uint64_t makeKey(std::size_t art, int width, int height, bool flipX, bool flipY) {
+    return (std::uint64_t(art) << 34) | (std::uint64_t(width) << 21) |
+           (std::uint64_t(height) << 8) | (std::uint64_t(flipX) << 1) | std::uint64_t(flipY);
+}
+
+// The SVG with its root element sized to exactly width × height and its picture stretched to
+// fill it, so SDL_image rasterises at that size whatever the art's own aspect.
+std::string sizedSvg(std::string_view svg, int width, int height) {
+    std::size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return std::string(svg);
+    std::size_t pos = open + 4;
+    std::string attributes;
+    std::string oldWidth, oldHeight;
+    bool hasViewBox = false;
+    while (pos < svg.size()) {
+        while (pos < svg.size() && std::isspace(static_cast<unsigned char>(svg[pos]))) ++pos;
+        if (pos >= svg.size() || svg[pos] == '>' || svg[pos] == '/') break;
+        std::size_t nameStart = pos;
+        while (pos < svg.size() && svg[pos] != '=' && svg[pos] != '>' &&
+               !std::isspace(static_cast<unsigned char>(svg[pos])))
+            ++pos;
+        std::string_view name = svg.substr(nameStart, pos - nameStart);
+        while (pos < svg.size() && std::isspace(static_cast<unsigned char>(svg[pos]))) ++pos;
+        std::string_view value;
+        std::size_t attrEnd = pos;
+        if (pos < svg.size() && svg[pos] == '=') {
+            ++pos;
+            while (pos < svg.size() && std::isspace(static_cast<unsigned char>(svg[pos]))) ++pos;
+            if (pos < svg.size() && (svg[pos] == '"' || svg[pos] == '\'')) {
+                char quote = svg[pos];
+                std::size_t close = svg.find(quote, pos + 1);
+                if (close == std::string_view::npos) return std::string(svg);
+                value = svg.substr(pos + 1, close - pos - 1);
+                pos = close + 1;
+            }
+            attrEnd = pos;
+        }
+        if (name == "width") {
+            oldWidth = value;
+        } else if (name == "height") {
+            oldHeight = value;
+        } else if (name != "preserveAspectRatio") {
+            if (name == "viewBox") hasViewBox = true;
+            attributes += ' ';
+            attributes += svg.substr(nameStart, attrEnd - nameStart);
+        }
+    }
+    std::string out(svg.substr(0, open));
+    out += "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
+    if (!hasViewBox && !oldWidth.empty() && !oldHeight.empty())
+        out += " viewBox=\"0 0 " + oldWidth + " " + oldHeight + "\"";
+    out += attributes;
+    out += svg.substr(pos);
+    return out;
+}
+
+void mirror(SDL_Surface* surface, bool flipX, bool flipY) {
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    if (flipX) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t(y) * surface->pitch);
+            std::reverse(row, row + surface->w);
+        }
+    }
+    if (flipY) {
+        std::vector<std::uint8_t> line(std::size_t(surface->pitch));
+        for (int top = 0, bottom = surface->h - 1; top < bottom; ++top, --bottom) {
+            std::uint8_t* a = base + std::size_t(top) * surface->pitch;
+            std::uint8_t* b = base + std::size_t(bottom) * surface->pitch;
+            std::memcpy(line.data(), a, line.size());
+            std::memcpy(a, b, line.size());
+            std::memcpy(b, line.data(), line.size());
+        }
+    }
+}
+
+}  // namespace
+
+SdlArtCache::~SdlArtCache() {
+    clear();
+}
+
+void SdlArtCache::setFolder(const std::filesystem::path& folder) {
+    if (folder == folder_) return;
+    clear();
+    index_.clear();
+    arts_.clear();
+    folder_ = folder;
+}
+
+void SdlArtCache::clear() {
+    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    misses_.clear();
+    for (Art& art : arts_) std::fill(std::begin(art.hasLast), std::end(art.hasLast), false);
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+}
+
+SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
+    if (auto it = index_.find(name); it != index_.end()) return &arts_[it->second];
+    Art art;
+    art.name = std::string(name);
+    const std::filesystem::path file = folder_ / (art.name + ".svg");
+    if (!readTextFile(file, art.svg)) {
+        art.broken = true;
+        log_.error("art \"" + art.name + "\" not found: " + file.string());
+    }
+    arts_.push_back(std::move(art));
+    index_.emplace(arts_.back().name, arts_.size() - 1);
+    return &arts_.back();
+}
+
+SDL_Texture* SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY) {
+    std::string text = sizedSvg(art.svg, width, height);
+    SDL_RWops* source = SDL_RWFromConstMem(text.data(), int(text.size()));
+    SDL_Surface* loaded = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
+    if (source) SDL_RWclose(source);
+    if (!loaded) {
+        art.broken = true;
+        log_.error("art \"" + art.name + "\" cannot be drawn: " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!pixels) return nullptr;
+    mirror(pixels, flipX, flipY);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    SDL_FreeSurface(pixels);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* SdlArtCache::texture(std::string_view name, int width, int height, bool flipX,
+                                  bool flipY, bool approximate) {
+    if (!renderer_ || width < 1 || height < 1) return nullptr;
+    width = std::min(width, maxSide);
+    height = std::min(height, maxSide);
+    Art* art = find(name);
+    if (art->broken) return nullptr;
+    std::size_t artIndex = std::size_t(art - arts_.data());
+    std::uint64_t key = makeKey(artIndex, width, height, flipX, flipY);
+    int slot = (flipX ? 1 : 0) + (flipY ? 2 : 0);
+
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        art->lastKey[slot] = key;
+        art->hasLast[slot] = true;
+        return it->second.texture;
+    }
+    if (approximate && art->hasLast[slot]) {
+        auto last = textures_.find(art->lastKey[slot]);
+        auto miss = misses_.find(key);
+        bool askedLastFrame = miss != misses_.end() && miss->second == frame_ - 1;
+        if (last != textures_.end() && !askedLastFrame) {
+            if (miss == misses_.end())
+                misses_.emplace(key, frame_);
+            else
+                miss->second = frame_;
+            last->second.lastUsed = frame_;
+            return last->second.texture;
+        }
+    }
+    SDL_Texture* made = rasterise(*art, width, height, flipX, flipY);
+    if (!made) return nullptr;
+    misses_.erase(key);
+    textures_.emplace(key, Texture{made, frame_});
+    art->lastKey[slot] = key;
+    art->hasLast[slot] = true;
+    return made;
+}
+
+SDL_Texture* SdlArtCache::white() {
+    if (white_ || !renderer_) return white_;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (!white_) return nullptr;
+    const std::uint32_t pixels[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    SDL_UpdateTexture(white_, nullptr, pixels, 2 * 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    return white_;
+}
+
+void SdlArtCache::endFrame() {
+    ++frame_;
+    if (frame_ % sweepEveryFrames != 0) return;
+    std::erase_if(textures_, [&](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    std::erase_if(misses_, [&](const auto& entry) { return frame_ - entry.second > 2; });
+}
+
+}  // namespace platform

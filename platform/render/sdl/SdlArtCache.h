@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class Log;
+
+// The SVG art of Assets/Art/, rasterised by SDL_image at exactly the pixel size it is drawn at
+// and kept as textures per (art, width, height, flips). The SVG text is read once per art; a
+// texture not drawn for a while is dropped at the end of a frame.
+//
+// On the screen in a regular frame a size never seen before may be drawn for a frame by
+// stretching the art's last texture, and is rasterised only once it is asked for again in the
+// next frame: a camera zoom then costs no rasterising per frame, and a still picture is sharp
+// from its second frame on. Off-screen renders always rasterise at once.
+class SdlArtCache {
+public:
+    static constexpr int maxSide = 4096;  // larger art is drawn stretched from this size
+
+    explicit SdlArtCache(Log& log) : log_(log) {}
+    ~SdlArtCache();
+    SdlArtCache(const SdlArtCache&) = delete;
+    SdlArtCache& operator=(const SdlArtCache&) = delete;
+
+    void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // The folder art names are looked up in; a different folder drops everything.
+    void setFolder(const std::filesystem::path& folder);
+
+    // A texture of the art at `width` × `height` (sides up to maxSide), mirrored as asked; null
+    // when the art is missing or broken (logged once per art).
+    SDL_Texture* texture(std::string_view art, int width, int height, bool flipX, bool flipY,
+                         bool approximate);
+    // A small white texture for plain shapes.
+    SDL_Texture* white();
+
+    void endFrame();
+    // Drops every texture (the renderer they belong to is going away).
+    void clear();
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    struct Art {
+        std::string name;
+        std::string svg;
+        bool broken = false;
+        std::uint64_t lastKey[4] = {};
+        bool hasLast[4] = {};
+    };
+    struct Texture {
+        SDL_Texture* texture;
+        std::int64_t lastUsed;
+    };
+
+    Art* find(std::string_view name);
+    SDL_Texture* rasterise(Art& art, int width, int height, bool flipX, bool flipY);
+
+    Log& log_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::filesystem::path folder_;
+    std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> index_;
+    std::vector<Art> arts_;
+    std::unordered_map<std::uint64_t, Texture> textures_;
+    std::unordered_map<std::uint64_t, std::int64_t> misses_;  // key → frame it was last asked for
+    SDL_Texture* white_ = nullptr;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace platform

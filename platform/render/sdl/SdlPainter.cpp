@@ -1,0 +1,155 @@
+#include "platform/render/sdl/SdlPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/sdl/SdlArtCache.h"
+#include "platform/render/sdl/SdlTextCache.h"
+
+namespace platform {
+
+namespace {
+
+Uint8 channel(float value) {
+    return Uint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+void tint(SDL_Texture* texture, SDL_Color c, BlendMode blend) {
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture,
+                            blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+bool isUpright(float degrees) {
+    float r = std::fmod(degrees, 360.0f);
+    return std::abs(r) < 0.01f || std::abs(std::abs(r) - 360.0f) < 0.01f;
+}
+
+}  // namespace
+
+void SdlPainter::begin(SDL_Renderer* renderer, const CameraView& view, bool approximate) {
+    renderer_ = renderer;
+    view_ = view;
+    approximate_ = approximate;
+}
+
+void SdlPainter::drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                          SDL_Color color) {
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], color, uv[i]};
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void SdlPainter::drawArt(const ArtQuad& quad) {
+    float ppm = view_.pixelsPerMetre();
+    int w = int(std::lround(quad.size.x * ppm));
+    int h = int(std::lround(quad.size.y * ppm));
+    if (w < 1 || h < 1) return;
+    SDL_Texture* texture = art_.texture(quad.art, w, h, quad.flipX, quad.flipY, approximate_);
+    if (!texture) return;
+    SDL_Color color = toSdl(quad.color);
+    Vec2 centre = view_.worldToPixel(quad.centre);
+    float cx = centre.x;
+    float cy = float(view_.height) - centre.y;  // SDL counts rows from the top
+
+    tint(texture, color, quad.blend);
+    SDL_Rect dst{int(std::lround(cx - 0.5f * float(w))), int(std::lround(cy - 0.5f * float(h))), w,
+                 h};
+    if (isUpright(quad.rotation)) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    // SDL's angle turns clockwise as seen on the screen, ours counter-clockwise. On the software
+    // renderer its rotating copy is several times faster than textured triangles.
+    SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -double(quad.rotation), nullptr,
+                     SDL_FLIP_NONE);
+}
+
+void SdlPainter::drawLine(Vec2 from, Vec2 to, float width, Color color) {
+    SDL_Texture* white = art_.white();
+    if (!white) return;
+    Vec2 a = view_.worldToPixel(from), b = view_.worldToPixel(to);
+    a.y = float(view_.height) - a.y;
+    b.y = float(view_.height) - b.y;
+    Vec2 along = b - a;
+    float length = along.length();
+    if (length < 1e-3f) return;
+    float half = std::max(0.5f * width * view_.pixelsPerMetre(), 0.5f);
+    Vec2 side = Vec2(-along.y, along.x) * (half / length);
+    const SDL_FPoint corners[4] = {{a.x + side.x, a.y + side.y},
+                                   {b.x + side.x, b.y + side.y},
+                                   {b.x - side.x, b.y - side.y},
+                                   {a.x - side.x, a.y - side.y}};
+    static constexpr SDL_FPoint uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+    tint(white, {255, 255, 255, 255}, BlendMode::Alpha);
+    drawQuad(white, corners, uv, toSdl(color));
+}
+
+void SdlPainter::drawArtRect(std::string_view art, const PixelRect& rect, Color color) {
+    int x = int(std::lround(rect.x));
+    int w = int(std::lround(rect.x + rect.w)) - x;
+    int bottom = int(std::lround(rect.y));
+    int h = int(std::lround(rect.y + rect.h)) - bottom;
+    if (w < 1 || h < 1) return;
+    SDL_Rect dst{x, view_.height - bottom - h, w, h};
+    SDL_Color c = toSdl(color);
+    if (art.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return;
+    }
+    SDL_Texture* texture = art_.texture(art, w, h, false, false, approximate_);
+    if (!texture) return;
+    tint(texture, c, BlendMode::Alpha);
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+}
+
+void SdlPainter::drawText(const TextBlock& text) {
+    int w = 0, h = 0;
+    SDL_Texture* texture = text_.texture(text.font, text.text, text.pixelSize, text.align, w, h);
+    if (!texture) return;
+    const PixelRect& box = text.box;
+    float left = box.x + 0.5f * (box.w - float(w));
+    float bottom = box.y + 0.5f * (box.h - float(h));
+    switch (text.align) {
+        case TextAlign::TopLeft:
+        case TextAlign::Left:
+        case TextAlign::BottomLeft:
+            left = box.x;
+            break;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight:
+            left = box.x + box.w - float(w);
+            break;
+        default:
+            break;
+    }
+    switch (text.align) {
+        case TextAlign::TopLeft:
+        case TextAlign::Top:
+        case TextAlign::TopRight:
+            bottom = box.y + box.h - float(h);
+            break;
+        case TextAlign::BottomLeft:
+        case TextAlign::Bottom:
+        case TextAlign::BottomRight:
+            bottom = box.y;
+            break;
+        default:
+            break;
+    }
+    tint(texture, toSdl(text.color), BlendMode::Alpha);
+    SDL_Rect dst{int(std::lround(left)), view_.height - int(std::lround(bottom)) - h, w, h};
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+}
+
+}  // namespace platform

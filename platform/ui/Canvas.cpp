@@ -1,0 +1,59 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiGraphic.h"
+
+namespace platform {
+
+void Canvas::describe(ComponentTypeBuilder<Canvas>& t) {
+    t.field("referenceWidth", &Canvas::referenceWidth_)
+        .field("referenceHeight", &Canvas::referenceHeight_)
+        .field("sortOrder", &Canvas::sortOrder_);
+}
+
+float Canvas::scale() const {
+    int w = 0, h = 0;
+    screenSize(engine(), w, h);
+    return float(std::max(h, 1)) / float(std::max(referenceHeight_, 1));
+}
+
+Vec2 Canvas::size() const {
+    int w = 0, h = 0;
+    screenSize(engine(), w, h);
+    float s = float(std::max(h, 1)) / float(std::max(referenceHeight_, 1));
+    return {float(std::max(w, 1)) / s, float(std::max(referenceHeight_, 1))};
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 screen) const {
+    return screen / scale();
+}
+
+Vec2 Canvas::canvasToScreen(Vec2 canvas) const {
+    return canvas * scale();
+}
+
+Canvas* Canvas::of(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (Canvas* c = o->getComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Canvas* Canvas::parentCanvas() const {
+    const SceneObject* parent = object().parent();
+    return parent ? of(*parent) : nullptr;
+}
+
+void Canvas::draw(Painter& painter) {
+    object().visit(false, [&](const SceneObject& o) {
+        if (o.isDestroyPending()) return true;
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->enabled())
+                g->drawUi(painter, *this);
+        return true;
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/ui/UiGraphic.h"
+
+namespace platform {
+
+// Art stretched over its object's UiRect, or a plain rectangle of its colour when it has no art
+// (panels, covers that fade). Switching the component off hides it.
+//
+// Scene fields: "sprite" (art name under Assets/Art/; empty: a filled rectangle), "color"
+// (Color, multiplies the art).
+class UiImage : public UiGraphic {
+public:
+    static void describe(ComponentTypeBuilder<UiImage>& t);
+
+    const std::string& sprite() const { return sprite_; }
+    void setSprite(std::string art) { sprite_ = std::move(art); }
+    Color color() const { return color_; }
+    void setColor(Color color) { color_ = color; }
+
+    void drawUi(Painter& painter, const Canvas& canvas) override;
+
+private:
+    std::string sprite_;
+    Color color_;
+};
+
+}  // namespace platform

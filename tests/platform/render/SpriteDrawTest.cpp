@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneObject.h"
+
+namespace rendertest {
+namespace {
+
+class SpriteDraw : public RenderFixture {
+protected:
+    Sprite& addSprite(const std::string& art, Vec2 position, Vec2 size) {
+        SceneObject& o = scene().createObject(art);
+        o.setPosition({position.x, position.y, 0.0f});
+        Sprite& s = o.addComponent<Sprite>();
+        s.setSprite(art);
+        s.setSize(size);
+        return s;
+    }
+};
+
+constexpr Rgb red{255, 0, 0};
+constexpr Rgb green{0, 255, 0};
+constexpr Rgb blue{0, 0, 255};
+constexpr Rgb black{0, 0, 0};
+
+TEST_F(SpriteDraw, SitsWhereTheCameraPutsItAndNowhereElse) {
+    // 2 × 2 m at (3, 1): pixels 120..140 across, rows 30..50 from the top.
+    addSprite("Red", {3.0f, 1.0f}, {2.0f, 2.0f});
+    draw();
+    EXPECT_EQ(pixel(121, 31), red);
+    EXPECT_EQ(pixel(138, 48), red);
+    EXPECT_EQ(pixel(118, 40), black);
+    EXPECT_EQ(pixel(141, 40), black);
+    EXPECT_EQ(pixel(130, 28), black);
+    EXPECT_EQ(pixel(130, 51), black);
+}
+
+TEST_F(SpriteDraw, FlippingSwapsTheLeftAndRightHalves) {
+    Sprite& plain = addSprite("Halves", {-5.0f, 0.0f}, {4.0f, 2.0f});
+    Sprite& flipped = addSprite("Halves", {5.0f, 0.0f}, {4.0f, 2.0f});
+    flipped.setFlipX(true);
+    SceneObject& mirrored = scene().createObject("Mirrored");
+    mirrored.setLocalScale({-1.0f, 1.0f, 1.0f});
+    mirrored.setPosition({0.0f, -3.0f, 0.0f});
+    Sprite& byScale = mirrored.addComponent<Sprite>();
+    byScale.setSprite("Halves");
+    byScale.setSize({4.0f, 2.0f});
+    draw();
+    // Plain: x 30..70 (left red, right blue); flipped: x 130..170; mirrored by scale: 80..120.
+    EXPECT_EQ(pixel(35, 50), red);
+    EXPECT_EQ(pixel(65, 50), blue);
+    EXPECT_EQ(pixel(135, 50), blue);
+    EXPECT_EQ(pixel(165, 50), red);
+    EXPECT_EQ(pixel(85, 80), blue);
+    EXPECT_EQ(pixel(115, 80), red);
+    (void)plain;
+}
+
+TEST_F(SpriteDraw, DrawOrderIsLayerThenOrderThenCreation) {
+    struct Case {
+        const char* name;
+        int layerA, orderA, layerB, orderB;
+        Rgb top;  // A is red and made first, B is blue
+    } cases[] = {
+        {"same layer and order: the later one on top", 0, 0, 0, 0, blue},
+        {"higher order on top", 0, 5, 0, 1, red},
+        {"higher layer beats order", 1, -10, 0, 10, red},
+        {"lower layer under", -1, 0, 0, -5, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_ = std::make_unique<Scene>(*engine_, "Order");
+        SceneObject& cam = scene_->createObject("Camera");
+        cam.addComponent<Camera>().setMain(true);
+        Sprite& a = addSprite("Red", {0.0f, 0.0f}, {4.0f, 4.0f});
+        Sprite& b = addSprite("Blue", {0.0f, 0.0f}, {4.0f, 4.0f});
+        a.setSortingLayer(c.layerA);
+        a.setOrderInLayer(c.orderA);
+        b.setSortingLayer(c.layerB);
+        b.setOrderInLayer(c.orderB);
+        draw();
+        EXPECT_EQ(pixel(100, 50), c.top);
+    }
+}
+
+TEST_F(SpriteDraw, FieldsWrittenThroughTheRegistryShowAtTheNextDraw) {
+    registerRenderComponents(engine_->registry());
+    Sprite& s = addSprite("Red", {0.0f, 0.0f}, {2.0f, 2.0f});
+    draw();
+    EXPECT_EQ(pixel(100, 50), red);
+
+    const ComponentType* type = engine_->registry().find("Sprite");
+    ASSERT_NE(type, nullptr);
+    *static_cast<std::string*>(type->findField("sprite")->address(s)) = "Green";
+    draw();
+    EXPECT_EQ(pixel(100, 50), green);
+
+    *static_cast<Vec2*>(type->findField("size")->address(s)) = {6.0f, 2.0f};
+    *static_cast<Color*>(type->findField("color")->address(s)) = {0.0f, 0.0f, 0.0f, 0.0f};
+    draw();
+    EXPECT_EQ(pixel(100, 50), black);
+    *static_cast<Color*>(type->findField("color")->address(s)) = {1.0f, 1.0f, 1.0f, 1.0f};
+    draw();
+    EXPECT_EQ(pixel(75, 50), green);
+}
+
+TEST_F(SpriteDraw, HiddenWhenSwitchedOffInactiveOrOutOfTheCamerasLayers) {
+    Sprite& off = addSprite("Red", {-6.0f, 0.0f}, {2.0f, 2.0f});
+    Sprite& inactive = addSprite("Red", {0.0f, 0.0f}, {2.0f, 2.0f});
+    Sprite& otherLayer = addSprite("Red", {6.0f, 0.0f}, {2.0f, 2.0f});
+    off.setEnabled(false);
+    inactive.object().setActive(false);
+    otherLayer.object().setLayer(3);
+    camera_->setCullingMask(~(1 << 3));
+    draw();
+    EXPECT_EQ(pixel(40, 50), black);
+    EXPECT_EQ(pixel(100, 50), black);
+    EXPECT_EQ(pixel(160, 50), black);
+}
+
+TEST_F(SpriteDraw, RotatedArtTurnsCounterClockwise) {
+    // The 4 × 2 m halves turned a quarter: the red left half goes down, the blue one up.
+    Sprite& s = addSprite("Halves", {0.0f, 0.0f}, {4.0f, 2.0f});
+    s.object().setRotation(90.0f);
+    draw();
+    EXPECT_EQ(pixel(100, 35), blue);
+    EXPECT_EQ(pixel(100, 65), red);
+    EXPECT_EQ(pixel(85, 50), black);
+    s.object().setRotation(-90.0f);
+    draw();
+    EXPECT_EQ(pixel(100, 35), red);
+    EXPECT_EQ(pixel(100, 65), blue);
+}
+
+TEST_F(SpriteDraw, MissingArtIsLoggedOnceAndDrawsNothing) {
+    addSprite("Nowhere", {0.0f, 0.0f}, {2.0f, 2.0f});
+    draw();
+    draw();
+    EXPECT_EQ(pixel(100, 50), black);
+    int errors = 0;
+    for (const LogLine& line : engine_->log().captured())
+        if (line.level == LogLevel::Error && line.text.find("Nowhere") != std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1) << "the missing art should be reported exactly once";
+}
+
+TEST(ShippedArt, EveryPieceDrawsSomething) {
+    Engine shipped({SKYROTOR_SOURCE_ASSETS, std::filesystem::temp_directory_path()});
+    shipped.log().setEchoToStderr(false);
+    shipped.log().startCapture();
+    auto renderer = createRenderer(RendererKind::Headless, 200, 200, shipped.log());
+    shipped.attachService<Renderer>(renderer.get());
+    for (const char* art : {"Character", "Wall", "Star", "Button", "LightGlow", "ParticleDot"}) {
+        SCOPED_TRACE(art);
+        auto scene = std::make_unique<Scene>(shipped, "Art");
+        Camera& camera = scene->createObject("Camera").addComponent<Camera>();
+        camera.setBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+        Sprite& s = scene->createObject("Art").addComponent<Sprite>();
+        s.setSprite(art);
+        s.setSize({8.0f, 8.0f});
+        shipped.setScene(std::move(scene));
+        renderer->renderCamera(camera);
+        std::vector<std::uint8_t> pixels;
+        ASSERT_TRUE(renderer->readPixels(0, 0, 200, 200, PixelFormat::Rgb24, pixels));
+        int lit = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 3)
+            lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+        EXPECT_GT(lit, 200 * 200 / 10);
+    }
+    EXPECT_EQ(shipped.log().errorCount(), 0);
+}
+
+}  // namespace
+}  // namespace rendertest

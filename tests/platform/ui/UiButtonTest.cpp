@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "support/Harness.h"
+
+namespace {
+
+using namespace platform;
+
+struct Counter : public Component {
+    int presses = 0;
+    void Count() { ++presses; }
+    static void describe(ComponentTypeBuilder<Counter>& t) {
+        t.operation("Count", &Counter::Count);
+    }
+};
+
+// A 400 × 200 button in the middle of a 1920 × 1080 canvas on a 1280 × 720 screen: it covers
+// screen pixels 506..773 across and 293..426 up.
+class ButtonPress : public ::testing::Test {
+protected:
+    ButtonPress() {
+        harness.engine().registry().add<Counter>("Counter");
+        harness.setScreenSize(1280, 720);
+        auto scene = std::make_unique<Scene>(harness.engine(), "Test");
+        counter = &scene->createObject("Target").addComponent<Counter>();
+        SceneObject& root = scene->createObject("Canvas");
+        root.addComponent<Canvas>();
+        SceneObject& b = root.createChild("Button");
+        UiRect& rect = b.addComponent<UiRect>();
+        rect.setSizeOffset({400, 200});
+        button = &b.addComponent<UiButton>();
+        button->bind(&counter->object(), "Counter", "Count");
+        harness.engine().setScene(std::move(scene));
+        harness.step(1);
+    }
+
+    void tap(Vec2 down, Vec2 up) {
+        harness.touchDown(3, down);
+        harness.step(1);
+        harness.touchUp(3, up);
+        harness.step(2);
+    }
+
+    support::Harness harness;
+    Counter* counter = nullptr;
+    UiButton* button = nullptr;
+};
+
+constexpr Vec2 inside{640, 360};
+constexpr Vec2 alsoInside{770, 300};
+constexpr Vec2 outside{800, 360};
+
+TEST_F(ButtonPress, BeganAndEndedInsideCallsTheBoundOperation) {
+    tap(inside, alsoInside);
+    EXPECT_EQ(counter->presses, 1);
+    tap(alsoInside, inside);
+    EXPECT_EQ(counter->presses, 2);
+    EXPECT_EQ(harness.warningCount(), 0) << harness.logText();
+}
+
+TEST_F(ButtonPress, NothingWhenTheFingerEndsOrBeginsOutside) {
+    tap(inside, outside);
+    tap(outside, inside);
+    harness.touchDown(3, inside);
+    harness.step(1);
+    harness.touchCancel(3);
+    harness.step(2);
+    EXPECT_EQ(counter->presses, 0);
+}
+
+TEST_F(ButtonPress, NothingWhileDisabledOrNotInteractable) {
+    button->setInteractable(false);
+    tap(inside, inside);
+    EXPECT_FALSE(button->press());
+    button->setInteractable(true);
+    button->setEnabled(false);
+    tap(inside, inside);
+    EXPECT_EQ(counter->presses, 0);
+
+    // Switched off between the finger's start and end: the press is forgotten.
+    button->setEnabled(true);
+    harness.touchDown(3, inside);
+    harness.step(1);
+    button->setEnabled(false);
+    harness.step(1);
+    button->setEnabled(true);
+    harness.touchUp(3, inside);
+    harness.step(2);
+    EXPECT_EQ(counter->presses, 0);
+}
+
+TEST_F(ButtonPress, ListenersFollowTheBindingAndABrokenBindingWarns) {
+    int heard = 0;
+    button->addListener(nullptr, [&] { ++heard; });
+    EXPECT_TRUE(button->press());
+    EXPECT_EQ(counter->presses, 1);
+    EXPECT_EQ(heard, 1);
+
+    button->bind(&counter->object(), "Counter", "Vanish");
+    button->press();
+    button->bind(&counter->object(), "NoSuchClass", "Count");
+    button->press();
+    button->bind(nullptr, "Counter", "Count");
+    button->press();
+    EXPECT_EQ(counter->presses, 1);
+    EXPECT_EQ(heard, 4);
+    EXPECT_EQ(harness.warningCount(), 3) << harness.logText();
+}
+
+}  // namespace

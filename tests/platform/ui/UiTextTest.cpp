@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderFixture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace rendertest {
+namespace {
+
+// On the 200 × 100 test screen one canvas unit is 100/1080 pixel; the text box fills the
+// left half of the screen.
+class UiTextDraw : public RenderFixture {
+protected:
+    UiTextDraw() {
+        SceneObject& root = scene().createObject("Canvas");
+        root.addComponent<Canvas>();
+        SceneObject& label = root.createChild("Label");
+        UiRect& rect = label.addComponent<UiRect>();
+        rect.setAnchors({0, 0}, {0.5f, 1});
+        rect.setSizeOffset({0, 0});
+        text = &label.addComponent<UiText>();
+        text->setFontSize(250);
+    }
+
+    UiText* text = nullptr;
+};
+
+TEST_F(UiTextDraw, DrawsGlyphsInEveryLanguageOfTheGame) {
+    struct Case {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"English", "Stage"},
+        {"Korean", "스테이지"},
+        {"Simplified Chinese", "关卡"},
+        {"Traditional Chinese", "關卡"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        text->setText(c.text);
+        draw();
+        EXPECT_GT(litPixels(0, 0, 100, 100), 80);
+        EXPECT_EQ(litPixels(100, 0, 200, 100), 0) << "outside the text's box";
+    }
+    EXPECT_EQ(engine_->log().warningCount() + engine_->log().errorCount(), 0);
+}
+
+TEST_F(UiTextDraw, EmptyTextDrawsNothing) {
+    text->setText("");
+    draw();
+    EXPECT_EQ(litPixels(0, 0, 200, 100), 0);
+}
+
+TEST_F(UiTextDraw, ColourAndAlignmentApply) {
+    text->setText("I");
+    text->setColor({0.0f, 1.0f, 0.0f, 1.0f});
+    text->setAlignment(TextAlign::Left);
+    draw();
+    EXPECT_GT(litPixels(0, 0, 25, 100), 0);
+    EXPECT_EQ(litPixels(50, 0, 100, 100), 0);
+    text->setAlignment(TextAlign::TopRight);
+    draw();
+    EXPECT_EQ(litPixels(0, 0, 50, 100), 0);
+    EXPECT_GT(litPixels(75, 0, 100, 50), 0);
+    EXPECT_EQ(litPixels(50, 60, 100, 100), 0);
+    bool green = false;
+    std::vector<std::uint8_t> p = screenPixels();
+    for (std::size_t i = 0; i < p.size(); i += 3)
+        green = green || (p[i] == 0 && p[i + 1] == 255 && p[i + 2] == 0);
+    EXPECT_TRUE(green);
+}
+
+TEST_F(UiTextDraw, CharactersTheFontLacksAreReportedOnce) {
+    text->setText("\xF0\x9F\x9B\xB8");  // U+1F6F8, a flying saucer
+    draw();
+    draw();
+    EXPECT_EQ(engine_->log().warningCount(), 1);
+}
+
+TEST_F(UiTextDraw, ImagesFillTheirRectWithColourOrArt) {
+    UiImage& image = text->object().addComponent<UiImage>();
+    image.setColor({1.0f, 0.0f, 0.0f, 1.0f});
+    text->setText("");
+    draw();
+    EXPECT_EQ(pixel(50, 50), (Rgb{255, 0, 0}));
+    image.setSprite("Blue");
+    image.setColor({1.0f, 1.0f, 1.0f, 1.0f});
+    draw();
+    EXPECT_EQ(pixel(50, 50), (Rgb{0, 0, 255}));
+    image.setEnabled(false);
+    draw();
+    EXPECT_EQ(pixel(50, 50), (Rgb{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace rendertest
