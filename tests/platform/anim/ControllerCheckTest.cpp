@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "AnimatorFixture.h"
 #include "platform/anim/ControllerReader.h"
-#include "platform/physics/PhysicsComponents.h"
+#include "support/Harness.h"
 
 using namespace platform;
 using animtest::AnimatorFixture;
@@ -127,7 +128,8 @@ TEST_F(ControllerCheck, AMissingChildOrComponentStopsTheAnimatorWithOneError) {
 
 // A controller file on disk: the message names the file; one error for every animator using it.
 TEST_F(ControllerCheck, AFaultyFileIsReportedOnceAndItsAnimatorsDoNothing) {
-    std::filesystem::path assets = std::filesystem::temp_directory_path() / "skyrotor-anim-assets";
+    std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("skyrotor-anim-" + std::to_string(getpid()));
     std::filesystem::create_directories(assets / "Animations");
     std::ofstream(assets / "Animations" / "Bad.json") << controller(
         goodState, track(R"({"component": "Lamp", "field": "gleam", "keys": [[0, 1]]})"));
@@ -159,7 +161,7 @@ TEST_F(ControllerCheck, AFaultyFileIsReportedOnceAndItsAnimatorsDoNothing) {
     std::filesystem::remove_all(assets);
 }
 
-// Stand-ins with the fields and operations the shipped controllers name.
+// Stand-ins with the fields and operations the showcase names.
 class SpriteStandIn : public Component {
 public:
     std::string sprite;
@@ -183,19 +185,23 @@ public:
     }
 };
 
-TEST_F(ControllerCheck, ShippedControllersReadAndTheShowcasePlays) {
-    engine.registry().add<SpriteStandIn>("Sprite");
-    engine.registry().add<ShowcaseHandler>("ShowcaseHandler");
-    registerPhysicsComponents(engine.registry());
-    std::filesystem::path dir = std::filesystem::path(SKYROTOR_SOURCE_ASSETS) / "Animations";
+// Against every component class the game registers, as the scenes will use them.
+TEST(ShippedControllers, FitTheRegisteredComponents) {
+    support::Harness harness;
+    auto library = AnimationLibrary::of(harness.engine());
     int files = 0;
+    std::filesystem::path dir = support::Harness::assetsDir() / "Animations";
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".json") continue;
         ++files;
-        EXPECT_NE(library->find(entry.path().stem().string()), nullptr) << logText();
+        EXPECT_NE(library->find(entry.path().stem().string()), nullptr) << harness.logText();
     }
     EXPECT_GE(files, 1);
+}
 
+TEST_F(ControllerCheck, TheShowcasePulsesBurstsAndCallsItsEvent) {
+    engine.registry().add<SpriteStandIn>("Sprite");
+    engine.registry().add<ShowcaseHandler>("ShowcaseHandler");
     auto scene = std::make_unique<Scene>(engine, "Showcase");
     SceneObject& star = scene->createObject("Showcase");
     auto& sprite = star.addComponent<SpriteStandIn>();
