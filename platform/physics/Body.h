@@ -90,8 +90,8 @@ private:
     bool fixedRotation_ = false;
     bool bullet_ = false;
     BodyKind kind_ = BodyKind::Dynamic;
-    Vec2 velocity_;                  // kept while out of the world
-    float angularVelocity_ = 0.0f;   // degrees/s, likewise
+    Vec2 velocity_;                 // kept while out of the world
+    float angularVelocity_ = 0.0f;  // degrees/s, likewise
     std::unique_ptr<BodyNative> native_;
 
     friend class Collider;

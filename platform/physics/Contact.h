@@ -12,9 +12,9 @@ class SceneObject;
 
 // One point of a solid contact, in world space.
 struct ContactPoint {
-    Vec2 point;                // metres
-    Vec2 normal;               // unit length; points from the other collider toward this one
-    float normalImpulse = 0;   // N·s the solver pushed along the normal in the last step, >= 0
+    Vec2 point;               // metres
+    Vec2 normal;              // unit length; points from the other collider toward this one
+    float normalImpulse = 0;  // N·s the solver pushed along the normal in the last step, >= 0
 };
 
 // A solid contact as one side of it sees it, handed to onContactBegin/Continue/End. Both sides of

@@ -8,8 +8,12 @@ namespace platform {
 
 namespace {
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-float orient(Vec2 a, Vec2 b, Vec2 c) { return cross(b - a, c - a); }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float orient(Vec2 a, Vec2 b, Vec2 c) {
+    return cross(b - a, c - a);
+}
 
 struct Geometry {
     const std::vector<Vec2>& p;
@@ -28,8 +32,7 @@ struct Geometry {
         if (((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) &&
             ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps)))
             return true;
-        return onSegment(c, d, a) || onSegment(c, d, b) || onSegment(a, b, c) ||
-               onSegment(a, b, d);
+        return onSegment(c, d, a) || onSegment(c, d, b) || onSegment(a, b, c) || onSegment(a, b, d);
     }
     bool insideOrOn(int a, int b, int c, int q) const {
         return orient(p[a], p[b], p[q]) >= -eps && orient(p[b], p[c], p[q]) >= -eps &&
@@ -156,7 +159,8 @@ bool splitPolygon(const std::vector<Vec2>& outline, int maxVertices,
             return false;
         }
     }
-    if (orient(p[remaining[0]], p[remaining[1]], p[remaining[2]]) > g.eps) parts.push_back(remaining);
+    if (orient(p[remaining[0]], p[remaining[1]], p[remaining[2]]) > g.eps)
+        parts.push_back(remaining);
 
     std::vector<int> merged;
     for (bool again = true; again;) {

@@ -16,18 +16,24 @@ namespace {
 
 b2BodyType toB2(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Kinematic: return b2_kinematicBody;
-        case BodyKind::Static: return b2_staticBody;
-        case BodyKind::Dynamic: break;
+        case BodyKind::Kinematic:
+            return b2_kinematicBody;
+        case BodyKind::Static:
+            return b2_staticBody;
+        case BodyKind::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
 
 const char* nameOf(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Kinematic: return "kinematic";
-        case BodyKind::Static: return "static";
-        case BodyKind::Dynamic: break;
+        case BodyKind::Kinematic:
+            return "kinematic";
+        case BodyKind::Static:
+            return "static";
+        case BodyKind::Dynamic:
+            break;
     }
     return "dynamic";
 }
@@ -46,7 +52,9 @@ void claimColliders(SceneObject& o, bool top) {
 
 }  // namespace
 
-Body::Body() : native_(std::make_unique<BodyNative>()) { native_->owner = this; }
+Body::Body() : native_(std::make_unique<BodyNative>()) {
+    native_->owner = this;
+}
 
 Body::~Body() {
     if (native_->body) onDisable();
@@ -179,8 +187,12 @@ void Body::setKinematic(bool kinematic) {
     setKind(kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
 }
 
-Vec2 Body::position() const { return object().position().xy(); }
-float Body::rotation() const { return object().rotation(); }
+Vec2 Body::position() const {
+    return object().position().xy();
+}
+float Body::rotation() const {
+    return object().rotation();
+}
 
 Vec2 Body::velocity() const {
     return native_->body ? toVec2(native_->body->GetLinearVelocity()) : velocity_;
@@ -208,7 +220,9 @@ void Body::setGravityScale(float scale) {
     }
 }
 
-float Body::mass() const { return native_->body ? native_->body->GetMass() : 0.0f; }
+float Body::mass() const {
+    return native_->body ? native_->body->GetMass() : 0.0f;
+}
 
 void Body::setMass(float kilograms) {
     mass_ = kilograms;
@@ -243,7 +257,8 @@ void Body::addForce(Vec2 newtons) {
 }
 
 void Body::addImpulse(Vec2 newtonSeconds) {
-    if (b2Body* b = native_->body) b->ApplyLinearImpulseToCenter(platform::toB2(newtonSeconds), true);
+    if (b2Body* b = native_->body)
+        b->ApplyLinearImpulseToCenter(platform::toB2(newtonSeconds), true);
 }
 
 void Body::moveTo(Vec2 position) {

@@ -18,7 +18,7 @@ struct BodyNative {
     Body* owner = nullptr;
     SceneObject* object = nullptr;  // the owner's, cached for the per-step passes
     PhysicsWorld::Impl* world = nullptr;
-    b2Body* body = nullptr;           // null while the component is off
+    b2Body* body = nullptr;            // null while the component is off
     std::vector<Collider*> colliders;  // attached, in attach order
     // The object pose the body last wrote or was put at; a different pose before a step is a
     // move made by code.

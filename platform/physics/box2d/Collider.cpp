@@ -79,7 +79,8 @@ void ColliderNative::attach(Collider& c) {
     fixture.restitution = c.bounciness_;
     fixture.density = c.isTrigger_ ? 0.0f : c.density_;
     fixture.isSensor = c.isTrigger_;
-    fixture.filter = LayerFilter::filterFor(std::clamp(o.layer(), 0, ProjectSettings::layerCount - 1));
+    fixture.filter =
+        LayerFilter::filterFor(std::clamp(o.layer(), 0, ProjectSettings::layerCount - 1));
     fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
 
     const float radiusScale = std::max(std::abs(scale.x), std::abs(scale.y));
@@ -168,7 +169,9 @@ Collider::~Collider() {
     }
 }
 
-void Collider::onEnable() { ColliderNative::markPending(*this); }
+void Collider::onEnable() {
+    ColliderNative::markPending(*this);
+}
 
 void Collider::onDisable() {
     ColliderNative::unmarkPending(*this);
@@ -186,8 +189,12 @@ void Collider::rebuild() {
     ColliderNative::markPending(*this);
 }
 
-Body* Collider::attachedBody() const { return native_->body; }
-bool Collider::isInWorld() const { return native_->attached(); }
+Body* Collider::attachedBody() const {
+    return native_->body;
+}
+bool Collider::isInWorld() const {
+    return native_->attached();
+}
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -199,7 +206,8 @@ void Collider::setFriction(float friction) {
     friction_ = friction;
     for (b2Fixture* f : native_->fixtures) f->SetFriction(friction);
     if (!native_->b2body) return;
-    for (b2ContactEdge* e = native_->b2body->GetContactList(); e; e = e->next) e->contact->ResetFriction();
+    for (b2ContactEdge* e = native_->b2body->GetContactList(); e; e = e->next)
+        e->contact->ResetFriction();
 }
 
 void Collider::setBounciness(float bounciness) {

@@ -16,7 +16,9 @@ Collider* colliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
 }
 
-Vec2 velocityOf(const b2Body* body) { return toVec2(body->GetLinearVelocity()); }
+Vec2 velocityOf(const b2Body* body) {
+    return toVec2(body->GetLinearVelocity());
+}
 
 // Step events go to objects whose destroyed components are already gone from their lists, so
 // the enabled flags are all there is to test; ends delivered outside a dispatch (alive is null),
@@ -150,9 +152,11 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
             const Side& other = pair.side[1 - s];
             const Overlap overlap{other.object, other.collider, self.collider, other.body};
             if (begin) {
-                deliverSide(self, [&](Component& c) { c.onOverlapBegin(overlap); }, &pair.alive);
+                deliverSide(
+                    self, [&](Component& c) { c.onOverlapBegin(overlap); }, &pair.alive);
             } else {
-                deliverSide(self, [&](Component& c) { c.onOverlapContinue(overlap); }, &pair.alive);
+                deliverSide(
+                    self, [&](Component& c) { c.onOverlapContinue(overlap); }, &pair.alive);
             }
         }
         return;
@@ -169,11 +173,12 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
         bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
         Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
         for (int k = 0; k < manifold->pointCount; ++k)
-            c.points.push_back({toVec2(world.points[k]), normal, manifold->points[k].normalImpulse});
+            c.points.push_back(
+                {toVec2(world.points[k]), normal, manifold->points[k].normalImpulse});
     }
     c.contactCount = static_cast<int>(c.points.size());
-    Vec2 relative = begin ? pair.approach
-                          : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
+    Vec2 relative =
+        begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
     for (int s = 0; s < 2; ++s) {
         if (!pair.alive) return;
         if (s == 1) {
@@ -190,10 +195,11 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
         c.otherBody = other.body;
         c.relativeVelocity = relative;
         if (begin) {
-            deliverSide(self, [&](Component& receiver) { receiver.onContactBegin(c); }, &pair.alive);
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onContactBegin(c); }, &pair.alive);
         } else {
-            deliverSide(self, [&](Component& receiver) { receiver.onContactContinue(c); },
-                        &pair.alive);
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onContactContinue(c); }, &pair.alive);
         }
     }
 }
@@ -205,7 +211,8 @@ void ContactTracker::deliverEnd(const Ended& ended) {
         const Side& other = ended.side[1 - s];
         if (ended.trigger) {
             const Overlap overlap{other.object, other.collider, self.collider, other.body};
-            deliverSide(self, [&](Component& receiver) { receiver.onOverlapEnd(overlap); }, nullptr);
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onOverlapEnd(overlap); }, nullptr);
         } else {
             Contact c;
             c.other = other.object;
@@ -213,7 +220,8 @@ void ContactTracker::deliverEnd(const Ended& ended) {
             c.collider = self.collider;
             c.otherBody = other.body;
             c.relativeVelocity = s == 0 ? ended.relativeVelocity : -ended.relativeVelocity;
-            deliverSide(self, [&](Component& receiver) { receiver.onContactEnd(c); }, nullptr);
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onContactEnd(c); }, nullptr);
         }
     }
 }

@@ -37,7 +37,7 @@ bool JointNative::make(DistanceJoint& j) {
     if (!other) problem = "no connectedBody";
     if (own && own == other) problem = "connectedBody is its own body";
     if (!problem.empty()) {
-        j.log().error("DistanceJoint on " + j.object().path() + ": " + problem);
+        if (!n.everMade) j.log().error("DistanceJoint on " + j.object().path() + ": " + problem);
         return true;
     }
     b2Body* a = own->native().body;
@@ -61,6 +61,7 @@ bool JointNative::make(DistanceJoint& j) {
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
     n.joint = static_cast<b2DistanceJoint*>(w.world.CreateJoint(&def));
+    n.everMade = true;
     w.joints.push_back(&j);
     return true;
 }
@@ -156,6 +157,8 @@ Vec2 DistanceJoint::reactionForce() const {
     return toVec2(native_->joint->GetReactionForce(1.0f / native_->world->lastStepSeconds));
 }
 
-bool DistanceJoint::isInWorld() const { return native_->joint != nullptr; }
+bool DistanceJoint::isInWorld() const {
+    return native_->joint != nullptr;
+}
 
 }  // namespace platform

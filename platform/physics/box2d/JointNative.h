@@ -14,6 +14,7 @@ struct JointNative {
     b2DistanceJoint* joint = nullptr;
     bool pending = false;
     bool distanceFixed = false;  // autoDistance measured once
+    bool everMade = false;       // a connected body missing later was destroyed, not forgotten
 
     // Makes the joint; false while one of its bodies is out of the world (try again later).
     // True also when it can never be made (logged).

@@ -84,7 +84,9 @@ void PhysicsWorld::Impl::addBody(BodyNative& body) {
     bodies.insert(at, &body);
 }
 
-void PhysicsWorld::Impl::removeBody(BodyNative& body) { std::erase(bodies, &body); }
+void PhysicsWorld::Impl::removeBody(BodyNative& body) {
+    std::erase(bodies, &body);
+}
 
 void PhysicsWorld::Impl::pushCodeMoves(float seconds) {
     const b2Vec2 g = world.GetGravity();
@@ -194,9 +196,13 @@ void PhysicsWorld::step(float seconds) {
     JointNative::breakOverloaded(w, seconds);
 }
 
-void PhysicsWorld::dispatchEvents() { impl_->contacts.dispatch(); }
+void PhysicsWorld::dispatchEvents() {
+    impl_->contacts.dispatch();
+}
 
-Vec2 PhysicsWorld::gravity() const { return toVec2(impl_->world.GetGravity()); }
+Vec2 PhysicsWorld::gravity() const {
+    return toVec2(impl_->world.GetGravity());
+}
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
     impl_->world.SetGravity(toB2(gravity));

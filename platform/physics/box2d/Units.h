@@ -14,8 +14,12 @@ namespace platform {
 constexpr float degToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float radToDeg = 180.0f / std::numbers::pi_v<float>;
 
-inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 toVec2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 toVec2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 inline Vec2 rotated(Vec2 v, float degrees) {
     if (degrees == 0.0f) return v;

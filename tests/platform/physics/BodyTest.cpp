@@ -1,13 +1,12 @@
 #include "PhysicsFixture.h"
-
 #include "platform/physics/PhysicsComponents.h"
 
 namespace physics_test {
 namespace {
 
-struct Bodies : PhysicsScene {};
+struct PhysicsBodies : PhysicsScene {};
 
-TEST_F(Bodies, FallFollowsGravityTimesGravityScale) {
+TEST_F(PhysicsBodies, FallFollowsGravityTimesGravityScale) {
     for (float scale : {1.0f, 0.0f, 2.5f}) {
         SceneObject& o = object("Faller", {0, 10});
         Body& b = ball(o);
@@ -24,7 +23,7 @@ TEST_F(Bodies, FallFollowsGravityTimesGravityScale) {
     }
 }
 
-TEST_F(Bodies, KinematicIgnoresGravityAndForcesUntilMadeDynamicAgain) {
+TEST_F(PhysicsBodies, KinematicIgnoresGravityAndForcesUntilMadeDynamicAgain) {
     SceneObject& o = object("Character", {0, 5});
     Body& b = ball(o);
     steps(5);
@@ -45,7 +44,7 @@ TEST_F(Bodies, KinematicIgnoresGravityAndForcesUntilMadeDynamicAgain) {
     EXPECT_LT(o.position().y, y - 0.1f);
 }
 
-TEST_F(Bodies, ForceActsForOneStepAndImpulseAtOnce) {
+TEST_F(PhysicsBodies, ForceActsForOneStepAndImpulseAtOnce) {
     SceneObject& o = object("Pushed", {0, 0});
     Body& b = ball(o);
     b.setGravityScale(0);
@@ -62,7 +61,7 @@ TEST_F(Bodies, ForceActsForOneStepAndImpulseAtOnce) {
     EXPECT_NEAR(b.speed(), 2.1f, 1e-6);
 }
 
-TEST_F(Bodies, MoveToArrivesDuringTheNextStep) {
+TEST_F(PhysicsBodies, MoveToArrivesDuringTheNextStep) {
     SceneObject& train = object("Train", {0, 0});
     Body& kinematic = ball(train, 0.5f, BodyKind::Kinematic);
     SceneObject& crate = object("Crate", {0, 5});
@@ -82,7 +81,7 @@ TEST_F(Bodies, MoveToArrivesDuringTheNextStep) {
     EXPECT_NEAR(train.position().x, 1, 1e-5);
 }
 
-TEST_F(Bodies, CodeMovesTeleportAndKeepTheVelocity) {
+TEST_F(PhysicsBodies, CodeMovesTeleportAndKeepTheVelocity) {
     SceneObject& o = object("Thrown", {0, 0});
     Body& b = ball(o);
     b.setGravityScale(0);
@@ -98,7 +97,7 @@ TEST_F(Bodies, CodeMovesTeleportAndKeepTheVelocity) {
     EXPECT_NEAR(b.velocity().x, 2, 1e-6);
 }
 
-TEST_F(Bodies, BodyUnderAMovedTurnedParentWritesItsWorldPoseBack) {
+TEST_F(PhysicsBodies, BodyUnderAMovedTurnedParentWritesItsWorldPoseBack) {
     SceneObject& holder = object("Holder", {10, 0});
     holder.setRotation(90);
     holder.setLocalScale({2, 2, 1});
@@ -113,7 +112,7 @@ TEST_F(Bodies, BodyUnderAMovedTurnedParentWritesItsWorldPoseBack) {
     EXPECT_NEAR(o.localRotation(), 0, 1e-4);
 }
 
-TEST_F(Bodies, SwitchingOffKeepsTheVelocity) {
+TEST_F(PhysicsBodies, SwitchingOffKeepsTheVelocity) {
     SceneObject& o = object("Paused", {0, 0});
     Body& b = ball(o);
     b.setGravityScale(0);
@@ -127,7 +126,7 @@ TEST_F(Bodies, SwitchingOffKeepsTheVelocity) {
     EXPECT_NEAR(o.position().x, 6 * step, 1e-5);
 }
 
-TEST_F(Bodies, BodyTypeFieldNamesTheKind) {
+TEST_F(PhysicsBodies, BodyTypeFieldNamesTheKind) {
     registerPhysicsComponents(engine.registry());
     const FieldInfo* field = engine.registry().find("Body")->findField("bodyType");
     ASSERT_NE(field, nullptr);
@@ -136,9 +135,9 @@ TEST_F(Bodies, BodyTypeFieldNamesTheKind) {
         BodyKind kind;
         bool error;
     };
-    for (Row row : {Row{"kinematic", BodyKind::Kinematic, false},
-                    Row{"static", BodyKind::Static, false},
-                    Row{"Dynamic", BodyKind::Dynamic, true}}) {
+    for (Row row :
+         {Row{"kinematic", BodyKind::Kinematic, false}, Row{"static", BodyKind::Static, false},
+          Row{"Dynamic", BodyKind::Dynamic, true}}) {
         engine.log().startCapture();
         SceneObject& o = scene->createObject(std::string("Loaded-") + row.text);
         o.setActive(false);

@@ -77,8 +77,8 @@ TEST(PolygonSplit, RejectsOutlinesThatAreNotSimplePolygons) {
         {{{0, 0}, {1, 0}}, "at least 3 points"},
         {{{0, 0}, {1, 0}, {1, 0}, {0, 0}}, "at least 3 points"},
         {{{0, 0}, {1, 1}, {2, 2}}, "no area"},
-        {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, "cross"},                      // a bow tie
-        {{{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}, "cross"},              // touches itself
+        {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, "cross"},          // a bow tie
+        {{{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}, "cross"},  // touches itself
         {{{0, 0}, {2, 0}, {2, 1}, {3, 1}, {-1, 1}, {0, 1}}, "folds back"},
     };
     for (const Row& row : rows) {
@@ -90,9 +90,9 @@ TEST(PolygonSplit, RejectsOutlinesThatAreNotSimplePolygons) {
     }
 }
 
-struct Colliders : PhysicsScene {};
+struct PhysicsColliders : PhysicsScene {};
 
-TEST_F(Colliders, ConcaveLShapeHoldsBallsOnBothArms) {
+TEST_F(PhysicsColliders, ConcaveLShapeHoldsBallsOnBothArms) {
     SceneObject& ledge = object("Ledge", {0, 0});
     ledge.addComponent<PolygonCollider>().setPoints(lShape);
     SceneObject& inCorner = object("InCorner", {2.5f, 2.5f});
@@ -105,7 +105,7 @@ TEST_F(Colliders, ConcaveLShapeHoldsBallsOnBothArms) {
     EXPECT_NEAR(onTop.position().y, 3.25f, 0.02);
 }
 
-TEST_F(Colliders, BadOutlineIsALoggedErrorNamingTheObject) {
+TEST_F(PhysicsColliders, BadOutlineIsALoggedErrorNamingTheObject) {
     engine.log().startCapture();
     SceneObject& parent = object("Stage", {0, 0});
     SceneObject& o = parent.createChild("Bowtie");
@@ -116,7 +116,7 @@ TEST_F(Colliders, BadOutlineIsALoggedErrorNamingTheObject) {
     EXPECT_TRUE(engine.log().capturedContains("PolygonCollider on Stage/Bowtie: its edges cross"));
 }
 
-TEST_F(Colliders, ColliderWithoutBodyIsStaticAndFollowsCodeMoves) {
+TEST_F(PhysicsColliders, ColliderWithoutBodyIsStaticAndFollowsCodeMoves) {
     SceneObject& shelf = floor("Shelf");
     SceneObject& o = object("Ball", {0, 2});
     ball(o);
@@ -134,7 +134,7 @@ TEST_F(Colliders, ColliderWithoutBodyIsStaticAndFollowsCodeMoves) {
     EXPECT_EQ(hit->object, &shelf);
 }
 
-TEST_F(Colliders, AttachToTheNearestBodyWhateverTheOrderAndScale) {
+TEST_F(PhysicsColliders, AttachToTheNearestBodyWhateverTheOrderAndScale) {
     floor("Ground");
     SceneObject& o = object("Player", {0, 3});
     auto& own = o.addComponent<CircleCollider>();  // before its body

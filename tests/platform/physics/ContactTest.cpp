@@ -3,9 +3,9 @@
 namespace physics_test {
 namespace {
 
-struct Contacts : PhysicsScene {};
+struct PhysicsContacts : PhysicsScene {};
 
-TEST_F(Contacts, LandingAndRestingReportBothSides) {
+TEST_F(PhysicsContacts, LandingAndRestingReportBothSides) {
     SceneObject& ground = floor("Ground");
     auto& groundSide = ground.addComponent<Recorder>();
     SceneObject& o = object("Ball", {0, 0.7f});
@@ -44,7 +44,7 @@ TEST_F(Contacts, LandingAndRestingReportBothSides) {
     EXPECT_NEAR(o.position().y, 0.5f, 0.02);
 }
 
-TEST_F(Contacts, SeveralPointsAndPiecesMakeOneEventPerStep) {
+TEST_F(PhysicsContacts, SeveralPointsAndPiecesMakeOneEventPerStep) {
     floor("Ground");
     SceneObject& crate = object("Crate", {0, 0.5f});
     crate.addComponent<Body>();
@@ -71,7 +71,7 @@ TEST_F(Contacts, SeveralPointsAndPiecesMakeOneEventPerStep) {
     EXPECT_NEAR(arch.position().y, 0, 0.02);
 }
 
-TEST_F(Contacts, EndsComeFirstThenBeginsThenContinues) {
+TEST_F(PhysicsContacts, EndsComeFirstThenBeginsThenContinues) {
     SceneObject& ground = floor("Ground");
     auto& seen = ground.addComponent<Recorder>();
     SceneObject& a = object("A", {-5, 0.5f});
@@ -82,14 +82,13 @@ TEST_F(Contacts, EndsComeFirstThenBeginsThenContinues) {
     ball(b);
     steps(5);
     seen.events.clear();
-    c.setPosition({5, 8, 0});   // leaves the floor in the next step
+    c.setPosition({5, 8, 0});     // leaves the floor in the next step
     b.setPosition({0, 0.5f, 0});  // touches it in the same step
     steps(1);
-    EXPECT_EQ(seen.events,
-              (std::vector<std::string>{"end:C", "begin:B", "continue:A"}));
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"end:C", "begin:B", "continue:A"}));
 }
 
-TEST_F(Contacts, SwitchingOffOrDestroyingEndsContactsAtOnce) {
+TEST_F(PhysicsContacts, SwitchingOffOrDestroyingEndsContactsAtOnce) {
     SceneObject& ground = floor("Ground");
     auto& groundSide = ground.addComponent<Recorder>();
     SceneObject& o = object("Ball", {0, 0.5f});
@@ -128,7 +127,7 @@ struct Trapdoor : public Component {
     static void describe(ComponentTypeBuilder<Trapdoor>&) {}
 };
 
-TEST_F(Contacts, CallbacksMaySwitchCollidersAndMakeBodies) {
+TEST_F(PhysicsContacts, CallbacksMaySwitchCollidersAndMakeBodies) {
     SceneObject& ground = floor("Ground");
     ground.addComponent<Trapdoor>();
     auto& groundSide = ground.addComponent<Recorder>();
@@ -150,7 +149,7 @@ TEST_F(Contacts, CallbacksMaySwitchCollidersAndMakeBodies) {
     EXPECT_EQ(groundSide.count("end:Next1"), 1);
 }
 
-TEST_F(Contacts, KindChangeEndsDynamicTouchesAndTheyBeginAgain) {
+TEST_F(PhysicsContacts, KindChangeEndsDynamicTouchesAndTheyBeginAgain) {
     SceneObject& ground = floor("Ground");
     ground.addComponent<Body>().setKind(BodyKind::Kinematic);
     SceneObject& o = object("Ball", {0, 0.5f});

@@ -6,7 +6,7 @@
 namespace physics_test {
 namespace {
 
-struct Joints : PhysicsScene {
+struct PhysicsJoints : PhysicsScene {
     SceneObject* hook = nullptr;
     SceneObject* weight = nullptr;
     Body* weightBody = nullptr;
@@ -27,7 +27,7 @@ struct Joints : PhysicsScene {
     }
 };
 
-TEST_F(Joints, BreaksAboveItsBreakForceAndAtZeroWhateverTheLoad) {
+TEST_F(PhysicsJoints, BreaksAboveItsBreakForceAndAtZeroWhateverTheLoad) {
     constexpr float never = std::numeric_limits<float>::infinity();
     struct Row {
         float breakForce;
@@ -48,7 +48,7 @@ TEST_F(Joints, BreaksAboveItsBreakForceAndAtZeroWhateverTheLoad) {
     }
 }
 
-TEST_F(Joints, SwitchingOnAgainRestoresTheSameDistance) {
+TEST_F(PhysicsJoints, SwitchingOnAgainRestoresTheSameDistance) {
     hang(5, 1);
     steps(20);
     ASSERT_TRUE(joint->broken());

@@ -5,9 +5,9 @@
 namespace physics_test {
 namespace {
 
-struct Layers : PhysicsScene {};
+struct PhysicsLayers : PhysicsScene {};
 
-TEST_F(Layers, SwitchedOffPairPassesThroughAndCollidesAgainWhenSwitchedOn) {
+TEST_F(PhysicsLayers, SwitchedOffPairPassesThroughAndCollidesAgainWhenSwitchedOn) {
     floor("Ground", 2);
     SceneObject& o = object("Ball", {0, 0.5f}, 1);
     ball(o);
@@ -27,16 +27,16 @@ TEST_F(Layers, SwitchedOffPairPassesThroughAndCollidesAgainWhenSwitchedOn) {
     EXPECT_NEAR(o.position().y, 0.5f, 0.02);
 }
 
-TEST_F(Layers, WorldStartsFromTheProjectMatrix) {
+TEST_F(PhysicsLayers, WorldStartsFromTheProjectMatrix) {
     engine.projectSettings().setLayersCollide(3, 4, false);
     Scene fresh(engine, "Fresh");
     EXPECT_FALSE(fresh.physics().layersCollide(4, 3));
     EXPECT_TRUE(fresh.physics().layersCollide(3, 3));
 }
 
-struct Rays : PhysicsScene {};
+struct PhysicsRays : PhysicsScene {};
 
-TEST_F(Rays, NearestHitAmongTheMaskedLayers) {
+TEST_F(PhysicsRays, NearestHitAmongTheMaskedLayers) {
     auto wall = [&](const char* name, float x, int layer, bool trigger) {
         SceneObject& o = object(name, {x, 0}, layer);
         o.addComponent<BoxCollider>().setTrigger(trigger);

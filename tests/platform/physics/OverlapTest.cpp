@@ -3,9 +3,9 @@
 namespace physics_test {
 namespace {
 
-struct Overlaps : PhysicsScene {};
+struct PhysicsOverlaps : PhysicsScene {};
 
-TEST_F(Overlaps, ZoneSeesBeginThenEveryStepThenEnd) {
+TEST_F(PhysicsOverlaps, ZoneSeesBeginThenEveryStepThenEnd) {
     SceneObject& zone = object("Zone", {0, 5});
     auto& box = zone.addComponent<BoxCollider>();
     box.setSize({4, 2});
@@ -35,7 +35,7 @@ TEST_F(Overlaps, ZoneSeesBeginThenEveryStepThenEnd) {
     EXPECT_EQ(body.velocity(), Vec2(0, -5));  // a trigger does not push
 }
 
-TEST_F(Overlaps, TriggerOnADisabledObjectEndsItsOverlaps) {
+TEST_F(PhysicsOverlaps, TriggerOnADisabledObjectEndsItsOverlaps) {
     SceneObject& zone = object("Zone", {0, 0});
     auto& box = zone.addComponent<BoxCollider>();
     box.setSize({4, 4});
