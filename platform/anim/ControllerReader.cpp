@@ -7,6 +7,7 @@
 
 #include "platform/anim/AnimationDataError.h"
 #include "platform/anim/TrackReader.h"
+#include "platform/core/Quoted.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
@@ -15,10 +16,6 @@ namespace {
 
 using nlohmann::json;
 using Where = std::string;
-
-std::string inQuotes(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
-}
 
 std::string within(const Where& where, std::string_view part) {
     return where.empty() ? std::string(part) : where + ", " + std::string(part);
@@ -30,7 +27,7 @@ void checkObject(const json& value, const Where& where, std::initializer_list<co
     for (const auto& [key, item] : value.items()) {
         (void)item;
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-            throw AnimationDataError(where, "unknown key " + inQuotes(key));
+            throw AnimationDataError(where, "unknown key " + quoted(key));
     }
 }
 
@@ -62,7 +59,7 @@ private:
         if (!parameters.is_object())
             throw AnimationDataError("parameters", "expected an object of name: {type, default}");
         for (const auto& [name, p] : parameters.items()) {
-            Where where = "parameter " + inQuotes(name);
+            Where where = "parameter " + quoted(name);
             checkObject(p, where, {"type", "default"});
             if (!p.contains("type")) throw AnimationDataError(where, "\"type\" is missing");
             const std::string& type = stringAt(p, where, "type");
@@ -80,7 +77,7 @@ private:
                     throw AnimationDataError(where, "a trigger has no default; it starts clear");
             } else {
                 throw AnimationDataError(
-                    where, "type " + inQuotes(type) + " is not \"float\", \"bool\" or \"trigger\"");
+                    where, "type " + quoted(type) + " is not \"float\", \"bool\" or \"trigger\"");
             }
             spec_.parameters.push_back(std::move(param));
         }
@@ -92,7 +89,7 @@ private:
         LayerSpec layer;
         if (layerJson.contains("name")) {
             layer.name = stringAt(layerJson, where, "name");
-            where += " (" + inQuotes(layer.name) + ")";
+            where += " (" + quoted(layer.name) + ")";
         }
         if (layerJson.contains("weight")) {
             layer.weight = readNumber(layerJson["weight"], within(where, "weight"));
@@ -117,18 +114,18 @@ private:
         layer.defaultState = layer.findState(first);
         if (layer.defaultState < 0)
             throw AnimationDataError(
-                where, "default state " + inQuotes(first) + " is not one of its states");
+                where, "default state " + quoted(first) + " is not one of its states");
         spec_.layers.push_back(std::move(layer));
     }
 
     void readState(const json& s, const LayerSpec& layer, StateSpec& state,
                    const Where& layerWhere) {
-        Where where = "state " + inQuotes(state.name) + " of " + layerWhere;
+        Where where = "state " + quoted(state.name) + " of " + layerWhere;
         checkObject(s, where, {"clip", "speed", "speedParameter", "loop", "transitions"});
         std::string clip;
         if (s.contains("clip")) {
             clip = stringAt(s, where, "clip");
-            if (!clipUsers_.count(clip)) clipUsers_[clip] = "state " + inQuotes(state.name);
+            if (!clipUsers_.count(clip)) clipUsers_[clip] = "state " + quoted(state.name);
         }
         clipNames_.back().push_back(clip);
         if (s.contains("speed")) state.speed = readNumber(s["speed"], within(where, "speed"));
@@ -153,7 +150,7 @@ private:
         const std::string& to = stringAt(t, where, "to");
         transition.target = layer.findState(to);
         if (transition.target < 0)
-            throw AnimationDataError(where, "no state " + inQuotes(to) + " in this layer");
+            throw AnimationDataError(where, "no state " + quoted(to) + " in this layer");
         if (t.contains("exitTime")) {
             transition.exitTime = readNumber(t["exitTime"], within(where, "exitTime"));
             if (*transition.exitTime < 0.0f) throw AnimationDataError(where, "exitTime below 0");
@@ -217,10 +214,10 @@ private:
     int parameter(const std::string& name, ParameterType type, const Where& where) const {
         static const char* typeNames[] = {"float", "bool", "trigger"};
         int index = spec_.findParameter(name);
-        if (index < 0) throw AnimationDataError(where, "no parameter " + inQuotes(name));
+        if (index < 0) throw AnimationDataError(where, "no parameter " + quoted(name));
         ParameterType actual = spec_.parameters[index].type;
         if (actual != type)
-            throw AnimationDataError(where, "parameter " + inQuotes(name) + " is a " +
+            throw AnimationDataError(where, "parameter " + quoted(name) + " is a " +
                                                 typeNames[static_cast<int>(actual)] + ", not a " +
                                                 typeNames[static_cast<int>(type)]);
         return index;
@@ -231,7 +228,7 @@ private:
             throw AnimationDataError("clips", "expected an object of name: clip");
         TrackReader tracks(registry_);
         for (const auto& [name, c] : clips.items()) {
-            Where where = "clip " + inQuotes(name);
+            Where where = "clip " + quoted(name);
             if (auto user = clipUsers_.find(name); user != clipUsers_.end())
                 where = user->second + ", " + where;
             checkObject(c, where, {"length", "tracks", "events"});
@@ -292,9 +289,9 @@ private:
                 auto found = std::find_if(spec_.clips.begin(), spec_.clips.end(),
                                           [&](const ClipSpec& c) { return c.name == name; });
                 if (found == spec_.clips.end())
-                    throw AnimationDataError("state " + inQuotes(layer.states[s].name) +
+                    throw AnimationDataError("state " + quoted(layer.states[s].name) +
                                                  " of layer " + std::to_string(l),
-                                             "no clip " + inQuotes(name));
+                                             "no clip " + quoted(name));
                 layer.states[s].clip = static_cast<int>(found - spec_.clips.begin());
             }
         }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Quoted.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -61,10 +62,6 @@ bool parseInteger(std::string_view word, T& out) {
 bool parseFloat(std::string_view word, float& out) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
-}
-
-std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
 }
 
 void appendFloat(std::string& out, float value) {
