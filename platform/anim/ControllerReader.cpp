@@ -7,7 +7,7 @@
 
 #include "platform/anim/AnimationDataError.h"
 #include "platform/anim/TrackReader.h"
-#include "platform/core/Quoted.h"
+#include "platform/core/InQuotes.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ void checkObject(const json& value, const Where& where, std::initializer_list<co
     for (const auto& [key, item] : value.items()) {
         (void)item;
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-            throw AnimationDataError(where, "unknown key " + quoted(key));
+            throw AnimationDataError(where, "unknown key " + inQuotes(key));
     }
 }
 
@@ -59,7 +59,7 @@ private:
         if (!parameters.is_object())
             throw AnimationDataError("parameters", "expected an object of name: {type, default}");
         for (const auto& [name, p] : parameters.items()) {
-            Where where = "parameter " + quoted(name);
+            Where where = "parameter " + inQuotes(name);
             checkObject(p, where, {"type", "default"});
             if (!p.contains("type")) throw AnimationDataError(where, "\"type\" is missing");
             const std::string& type = stringAt(p, where, "type");
@@ -77,7 +77,7 @@ private:
                     throw AnimationDataError(where, "a trigger has no default; it starts clear");
             } else {
                 throw AnimationDataError(
-                    where, "type " + quoted(type) + " is not \"float\", \"bool\" or \"trigger\"");
+                    where, "type " + inQuotes(type) + " is not \"float\", \"bool\" or \"trigger\"");
             }
             spec_.parameters.push_back(std::move(param));
         }
@@ -89,7 +89,7 @@ private:
         LayerSpec layer;
         if (layerJson.contains("name")) {
             layer.name = stringAt(layerJson, where, "name");
-            where += " (" + quoted(layer.name) + ")";
+            where += " (" + inQuotes(layer.name) + ")";
         }
         if (layerJson.contains("weight")) {
             layer.weight = readNumber(layerJson["weight"], within(where, "weight"));
@@ -114,18 +114,18 @@ private:
         layer.defaultState = layer.findState(first);
         if (layer.defaultState < 0)
             throw AnimationDataError(
-                where, "default state " + quoted(first) + " is not one of its states");
+                where, "default state " + inQuotes(first) + " is not one of its states");
         spec_.layers.push_back(std::move(layer));
     }
 
     void readState(const json& s, const LayerSpec& layer, StateSpec& state,
                    const Where& layerWhere) {
-        Where where = "state " + quoted(state.name) + " of " + layerWhere;
+        Where where = "state " + inQuotes(state.name) + " of " + layerWhere;
         checkObject(s, where, {"clip", "speed", "speedParameter", "loop", "transitions"});
         std::string clip;
         if (s.contains("clip")) {
             clip = stringAt(s, where, "clip");
-            if (!clipUsers_.count(clip)) clipUsers_[clip] = "state " + quoted(state.name);
+            if (!clipUsers_.count(clip)) clipUsers_[clip] = "state " + inQuotes(state.name);
         }
         clipNames_.back().push_back(clip);
         if (s.contains("speed")) state.speed = readNumber(s["speed"], within(where, "speed"));
@@ -150,7 +150,7 @@ private:
         const std::string& to = stringAt(t, where, "to");
         transition.target = layer.findState(to);
         if (transition.target < 0)
-            throw AnimationDataError(where, "no state " + quoted(to) + " in this layer");
+            throw AnimationDataError(where, "no state " + inQuotes(to) + " in this layer");
         if (t.contains("exitTime")) {
             transition.exitTime = readNumber(t["exitTime"], within(where, "exitTime"));
             if (*transition.exitTime < 0.0f) throw AnimationDataError(where, "exitTime below 0");
@@ -214,10 +214,10 @@ private:
     int parameter(const std::string& name, ParameterType type, const Where& where) const {
         static const char* typeNames[] = {"float", "bool", "trigger"};
         int index = spec_.findParameter(name);
-        if (index < 0) throw AnimationDataError(where, "no parameter " + quoted(name));
+        if (index < 0) throw AnimationDataError(where, "no parameter " + inQuotes(name));
         ParameterType actual = spec_.parameters[index].type;
         if (actual != type)
-            throw AnimationDataError(where, "parameter " + quoted(name) + " is a " +
+            throw AnimationDataError(where, "parameter " + inQuotes(name) + " is a " +
                                                 typeNames[static_cast<int>(actual)] + ", not a " +
                                                 typeNames[static_cast<int>(type)]);
         return index;
@@ -228,7 +228,7 @@ private:
             throw AnimationDataError("clips", "expected an object of name: clip");
         TrackReader tracks(registry_);
         for (const auto& [name, c] : clips.items()) {
-            Where where = "clip " + quoted(name);
+            Where where = "clip " + inQuotes(name);
             if (auto user = clipUsers_.find(name); user != clipUsers_.end())
                 where = user->second + ", " + where;
             checkObject(c, where, {"length", "tracks", "events"});
@@ -289,9 +289,9 @@ private:
                 auto found = std::find_if(spec_.clips.begin(), spec_.clips.end(),
                                           [&](const ClipSpec& c) { return c.name == name; });
                 if (found == spec_.clips.end())
-                    throw AnimationDataError("state " + quoted(layer.states[s].name) +
+                    throw AnimationDataError("state " + inQuotes(layer.states[s].name) +
                                                  " of layer " + std::to_string(l),
-                                             "no clip " + quoted(name));
+                                             "no clip " + inQuotes(name));
                 layer.states[s].clip = static_cast<int>(found - spec_.clips.begin());
             }
         }

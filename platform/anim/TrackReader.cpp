@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/AnimationDataError.h"
-#include "platform/core/Quoted.h"
+#include "platform/core/InQuotes.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
@@ -44,7 +44,7 @@ void selectChannel(TrackSpec& spec, std::string_view suffix, const std::string& 
     std::string_view letters = channelLetters(spec.kind);
     std::size_t at = letters.find(suffix);
     if (suffix.size() != 1 || at == std::string_view::npos)
-        throw AnimationDataError(where, quoted(suffix) + " is not a channel of a " +
+        throw AnimationDataError(where, inQuotes(suffix) + " is not a channel of a " +
                                             fieldKindName(spec.kind) + " (" + std::string(letters) +
                                             ")");
     spec.firstChannel = static_cast<int>(at);
@@ -87,7 +87,7 @@ TrackSpec TrackReader::read(const json& track, float clipLength, const std::stri
         (void)item;
         if (key != "path" && key != "property" && key != "component" && key != "field" &&
             key != "interpolation" && key != "keys")
-            throw AnimationDataError(where, "unknown key " + quoted(key));
+            throw AnimationDataError(where, "unknown key " + inQuotes(key));
     }
     TrackSpec spec;
     readTarget(track, spec, where);
@@ -119,7 +119,7 @@ void TrackReader::readTarget(const json& track, TrackSpec& spec, const std::stri
                 where, "path must be a child path like \"Body/Eye\", got " + preview(path));
         spec.path = path.get<std::string>();
     }
-    std::string onPath = spec.path.empty() ? "" : " on " + quoted(spec.path);
+    std::string onPath = spec.path.empty() ? "" : " on " + inQuotes(spec.path);
     if (track.contains("property")) {
         if (track.contains("component") || track.contains("field"))
             throw AnimationDataError(where,
@@ -144,7 +144,7 @@ void TrackReader::readTarget(const json& track, TrackSpec& spec, const std::stri
             spec.target = TrackTarget::Active;
             spec.kind = FieldKind::Bool;
         } else {
-            throw AnimationDataError(trackWhere, "no property " + quoted(base) +
+            throw AnimationDataError(trackWhere, "no property " + inQuotes(base) +
                                                      " (position, rotation, scale or active)");
         }
         spec.channelCount = channelCount(spec.kind);
@@ -163,7 +163,7 @@ void TrackReader::readTarget(const json& track, TrackSpec& spec, const std::stri
     std::string trackWhere = where + " (" + spec.label + ")";
     spec.component = registry_.find(typeName);
     if (!spec.component)
-        throw AnimationDataError(trackWhere, "no component type " + quoted(typeName));
+        throw AnimationDataError(trackWhere, "no component type " + inQuotes(typeName));
     if (fieldName == "enabled") {
         spec.target = TrackTarget::Enabled;
         spec.kind = FieldKind::Bool;
@@ -179,7 +179,7 @@ void TrackReader::readTarget(const json& track, TrackSpec& spec, const std::stri
         channel = spec.field != nullptr;
     }
     if (!spec.field)
-        throw AnimationDataError(trackWhere, typeName + " has no field " + quoted(fieldName));
+        throw AnimationDataError(trackWhere, typeName + " has no field " + inQuotes(fieldName));
     spec.kind = spec.field->kind;
     switch (spec.kind) {
         case FieldKind::ObjectRef:

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Quoted.h"
+#include "platform/core/InQuotes.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -73,11 +73,11 @@ void appendFloat(std::string& out, float value) {
 // Reads one non-empty line into `event`; returns the mistake, empty when none.
 std::string parseLine(const std::vector<std::string_view>& words, InputScript::Event& event) {
     if (!parseInteger(words[0], event.frame) || event.frame < 1)
-        return "expected a frame number (1 or more), got " + quoted(words[0]);
+        return "expected a frame number (1 or more), got " + inQuotes(words[0]);
     if (words.size() < 2) return "frame " + std::string(words[0]) + " has no action";
     const ActionSpec* spec = findAction(words[1]);
     if (!spec)
-        return "unknown action " + quoted(words[1]) +
+        return "unknown action " + inQuotes(words[1]) +
                " (expected down, move, up, cancel, tilt or screen)";
     event.action = spec->action;
     const int given = int(words.size()) - 2;
@@ -92,11 +92,11 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
         case InputScript::Action::Up:
         case InputScript::Action::Cancel:
             if (!parseInteger(arg(0), event.fingerId) || event.fingerId < 0)
-                return "finger id must be a whole number 0 or more, got " + quoted(arg(0));
+                return "finger id must be a whole number 0 or more, got " + inQuotes(arg(0));
             if (spec->action == InputScript::Action::Cancel) return {};
             if (!parseFloat(arg(1), event.position.x) || !parseFloat(arg(2), event.position.y))
-                return "position must be two numbers in pixels, got " + quoted(arg(1)) + " " +
-                       quoted(arg(2));
+                return "position must be two numbers in pixels, got " + inQuotes(arg(1)) + " " +
+                       inQuotes(arg(2));
             return {};
         case InputScript::Action::Tilt:
             for (int i = 0; i < 3; ++i) {
@@ -104,14 +104,14 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
                                    : i == 1 ? event.acceleration.y
                                             : event.acceleration.z;
                 if (!parseFloat(arg(i), component))
-                    return "tilt must be three numbers in g, got " + quoted(arg(i));
+                    return "tilt must be three numbers in g, got " + inQuotes(arg(i));
             }
             return {};
         case InputScript::Action::Screen:
             if (!parseInteger(arg(0), event.width) || !parseInteger(arg(1), event.height) ||
                 event.width < 1 || event.height < 1)
                 return "screen size must be two whole numbers of pixels above 0, got " +
-                       quoted(arg(0)) + " " + quoted(arg(1));
+                       inQuotes(arg(0)) + " " + inQuotes(arg(1));
             return {};
     }
     return {};
