@@ -30,6 +30,8 @@ bool Engine::loadSceneNow(std::string_view name, std::string& error) {
 }
 
 void Engine::setScene(std::unique_ptr<Scene> next) {
+    // A load asked for by the scene being replaced is stale; the new scene may ask again.
+    pendingScene_.clear();
     if (scene_) {
         std::vector<std::unique_ptr<SceneObject>> kept;
         // Kept objects leave the old scene untouched before it is torn down.

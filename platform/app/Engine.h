@@ -72,7 +72,8 @@ public:
     // the message names the file, object and field.
     bool loadSceneNow(std::string_view name, std::string& error);
     // Replaces the current scene with one already built (by the loader or by code) and makes it
-    // live; kept objects move over and the scene-loaded listeners run.
+    // live; kept objects move over and the scene-loaded listeners run. A pending loadScene
+    // request made before the switch is dropped.
     void setScene(std::unique_ptr<Scene> next);
     // Loads a scene at the frame's load point (after destruction). The last request wins.
     void loadScene(std::string_view name) { pendingScene_ = std::string(name); }

@@ -142,3 +142,15 @@ TEST_F(FrameLoop, KeptObjectsSurviveASceneChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoop, SettingASceneDropsAStaleLoadRequest) {
+    engine.loadScene("NoSuchScene");
+    engine.setScene(std::make_unique<Scene>(engine, "Direct"));
+    engine.frame(0.02f);
+    EXPECT_EQ(engine.scene()->name(), "Direct");
+    EXPECT_EQ(engine.log().errorCount(), 0);
+}
+
+}  // namespace
