@@ -1,9 +1,11 @@
 #include "host/AppPaths.h"
 
+#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace host {
@@ -27,18 +29,18 @@ std::filesystem::path findAssets(const std::filesystem::path& executable) {
 }
 
 std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / "skyrotor";
-    }
-    std::filesystem::path home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
-        home = user->pw_dir;
-    }
-    if (home.empty()) return {};
-    return home / ".local" / "share" / "skyrotor";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && !std::filesystem::path(xdg).is_absolute()) unsetenv("XDG_DATA_HOME");
+    // SDL falls back on $HOME alone; a process without one still has a passwd entry.
+    if (!std::getenv("HOME"))
+        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+            setenv("HOME", user->pw_dir, 0);
+    char* pref = SDL_GetPrefPath("", "skyrotor");
+    if (!pref) return {};
+    std::string path(pref);
+    SDL_free(pref);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 }  // namespace host

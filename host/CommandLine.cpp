@@ -14,6 +14,9 @@ bool parseNumber(std::string_view text, T& out) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
+// Beyond this SDL's textures and a headless image of 4 bytes a pixel stop being sensible.
+constexpr int maxSide = 16384;
+
 }  // namespace
 
 std::string versionText() {
@@ -24,13 +27,15 @@ std::string usageText() {
     return "usage: skyrotor [options]\n"
            "  --scene NAME      scene to start in (default: Sandbox)\n"
            "  --headless        no window, no sound; 1/30 s frames, as fast as possible\n"
-           "  --seconds S       run S seconds at the fixed frame time, then exit\n"
+           "  --size WxH        the screen in pixels (window: 1280x720; headless: 1920x1080)\n"
+           "  --seconds S       run S seconds (headless: S x 30 frames of 1/30 s), then exit\n"
            "  --frames N        run N frames, then exit (not together with --seconds)\n"
            "  --seed N          seed of the game's random numbers (default: 1)\n"
-           "  --data-dir DIR    the application's data path (default: $XDG_DATA_HOME/skyrotor\n"
-           "                    or ~/.local/share/skyrotor; created if missing)\n"
+           "  --data-dir DIR    the application's data path (default: SDL's per-user path,\n"
+           "                    $XDG_DATA_HOME/skyrotor or ~/.local/share/skyrotor)\n"
            "  --input FILE      play scripted touches and tilt (docs/input-script.md)\n"
            "  --report FILE     write a JSON summary at exit ('-': standard output)\n"
+           "  --screenshot PNG  after the last frame, write the screen as a PNG file\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -111,6 +116,22 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.inputFile = v;
         } else if (flag == "--report") {
             if (!value(out.report)) return false;
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = v;
+        } else if (flag == "--size") {
+            if (!value(v)) return false;
+            std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(std::string_view(v).substr(0, x), w) ||
+                !parseNumber(std::string_view(v).substr(x + 1), h) || w < 1 || h < 1 ||
+                w > maxSide || h > maxSide) {
+                error = "--size needs WIDTHxHEIGHT in pixels, 1 to " + std::to_string(maxSide) +
+                        " each, got \"" + v + "\"";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;

@@ -1,12 +1,29 @@
 #include "host/GameComponents.h"
 
+#include "CameraMoving.h"
+#include "Clear.h"
+#include "CountingCOde.h"
+#include "DataManager.h"
+#include "GameManager.h"
+#include "GameOverZone.h"
 #include "HighResCapture.h"
+#include "Hover.h"
+#include "PlayerControl.h"
+#include "Propeller.h"
+#include "SettingManager.h"
+#include "StageLimitor.h"
+#include "StartLine.h"
+#include "adManager.h"
+#include "backgroundPara.h"
+#include "host/ShowcaseDemo.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/UiComponents.h"
+#include "realTimeStarChange.h"
+#include "starCountSource.h"
 
 namespace host {
 
@@ -22,6 +39,27 @@ void registerPlatformComponents(platform::ComponentRegistry& registry) {
 
 void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<HighResCapture>("HighResCapture");
+    registry.add<PlayerControl>("PlayerControl");
+    registry.add<Propeller>("Propeller");
+    registry.add<Hover>("Hover");
+    registry.add<CameraMoving>("CameraMoving");
+    registry.add<backgroundPara>("backgroundPara");
+    registry.add<StartLine>("StartLine");
+    registry.add<CountingCOde>("CountingCOde");
+    registry.add<GameOverZone>("GameOverZone");
+    registry.add<Clear>("Clear");
+    registry.add<GameManager>("GameManager");
+    registry.add<StageLimitor>("StageLimitor");
+    registry.add<starCountSource>("starCountSource");
+    registry.add<realTimeStarChange>("realTimeStarChange");
+    registry.add<DataManager>("DataManager");
+    registry.add<adManager>("adManager");
+    registry.add<SettingManager>("SettingManager");
+}
+
+// Demonstrations that are neither platform nor game.
+void registerHostComponents(platform::ComponentRegistry& registry) {
+    registry.add<ShowcaseDemo>("ShowcaseDemo");
 }
 
 }  // namespace
@@ -29,6 +67,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
 void registerAllComponents(platform::ComponentRegistry& registry) {
     registerPlatformComponents(registry);
     registerGameComponents(registry);
+    registerHostComponents(registry);
 }
 
 }  // namespace host

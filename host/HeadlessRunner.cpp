@@ -1,28 +1,11 @@
 #include "host/HeadlessRunner.h"
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <system_error>
 
-#include "host/GameComponents.h"
-#include "host/ReportSections.h"
-#include "host/RunReport.h"
+#include "host/GameSession.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioBackend.h"
-#include "platform/input/InputScript.h"
 
 namespace host {
-
-namespace {
-
-int fail(const std::string& message) {
-    std::fprintf(stderr, "skyrotor: %s\n", message.c_str());
-    return 1;
-}
-
-}  // namespace
 
 HeadlessRunner::HeadlessRunner(RunOptions options, std::filesystem::path assets)
     : options_(std::move(options)), assets_(std::move(assets)) {}
@@ -35,56 +18,48 @@ std::optional<std::int64_t> HeadlessRunner::frameBudget(const RunOptions& option
     return std::nullopt;
 }
 
+void HeadlessRunner::screenSize(const RunOptions& options, const platform::InputScript* script,
+                                int& width, int& height) {
+    width = defaultWidth;
+    height = defaultHeight;
+    if (options.width > 0) {
+        width = options.width;
+        height = options.height;
+        return;
+    }
+    if (!script) return;
+    for (const platform::InputScript::Event& e : script->events()) {
+        if (e.frame > 1) break;
+        if (e.action == platform::InputScript::Action::Screen) {
+            width = e.width;
+            height = e.height;
+            return;
+        }
+    }
+}
+
 int HeadlessRunner::run(const std::function<bool()>& shouldStop) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(options_.dataDir))
-        return fail("cannot create the data directory " + options_.dataDir.string() +
-                    (ec ? ": " + ec.message() : std::string()));
+    GameSession session(options_, assets_);
+    if (int status = session.prepare(); status != 0) return status;
+    GameSession::Backends backends;
+    backends.renderer = platform::RendererKind::Headless;
+    backends.audio = platform::AudioBackendKind::Silent;
+    screenSize(options_, session.script() ? &*session.script() : nullptr, backends.width,
+               backends.height);
+    if (int status = session.start(backends); status != 0) return status;
 
-    // The script is checked before anything runs, so a typo costs no scene load.
-    std::optional<platform::InputScript> script;
-    if (!options_.inputFile.empty()) {
-        std::string error;
-        script = platform::InputScript::load(options_.inputFile, error);
-        if (!script) return fail(error);
-    }
-
-    // Declared before the engine so that it outlives it, as attached services must.
-    std::unique_ptr<platform::AudioDevice> audio;
-    platform::Engine engine({assets_, options_.dataDir}, options_.seed);
-    engine.log().openFile(options_.dataDir / "log.txt");
-    audio = platform::createAudioDevice(platform::AudioBackendKind::Silent, assets_ / "Audio",
-                                        engine.log());
-    engine.attachService<platform::AudioDevice>(audio.get());
-    registerAllComponents(engine.registry());
-
-    std::string error;
-    if (std::filesystem::exists(assets_ / "ProjectSettings.json", ec) &&
-        !engine.loadProjectSettings(error)) {
-        engine.log().error(error);
-        return 1;
-    }
-    if (!engine.loadSceneNow(options_.scene, error)) {
-        engine.log().error(error);
-        return 1;
-    }
-
+    // No frame is drawn on the way: only --screenshot (in finish) and captures read pixels,
+    // and captures render their camera themselves.
+    platform::Engine& engine = session.engine();
     const std::optional<std::int64_t> budget = frameBudget(options_);
     std::int64_t frames = 0;
     while (!budget || frames < *budget) {
-        if (script) script->feed(engine.input(), frames + 1);
+        session.feedInput(frames + 1);
         engine.frame(frameSeconds);
         ++frames;
         if (engine.quitRequested() || (shouldStop && shouldStop())) break;
     }
-
-    if (options_.report.empty()) return 0;
-    RunReport report;
-    addReportSections(report);
-    const RunReport::Json json = report.build({engine, frames, options_.seed});
-    if (!RunReport::write(json, options_.report, error)) return fail(error);
-    return 0;
+    return session.finish(frames);
 }
 
 }  // namespace host

@@ -19,6 +19,11 @@ struct RunOptions {
     std::filesystem::path dataDir;    // empty: the per-user default
     std::filesystem::path inputFile;  // empty: no scripted input
     std::string report;               // empty: no report; "-": standard output
+    // The screen in pixels; 0 × 0: the mode's default (window 1280 × 720; headless the input
+    // script's first-frame screen line, else 1920 × 1080).
+    int width = 0;
+    int height = 0;
+    std::filesystem::path screenshot;  // empty: none; else a PNG of the screen after the run
     bool help = false;
     bool version = false;
 };

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -6,6 +7,8 @@
 #include "host/AppPaths.h"
 #include "host/CommandLine.h"
 #include "host/HeadlessRunner.h"
+#include "host/StartupLog.h"
+#include "host/WindowRunner.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ void onInterrupt(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::StartupLog startup(host::StartupLog::Clock::now());
     std::vector<std::string> args(argv + 1, argv + argc);
     host::RunOptions options;
     std::string error;
@@ -33,19 +37,18 @@ int main(int argc, char** argv) {
         std::printf("%s\n", host::versionText().c_str());
         return 0;
     }
-    if (!options.headless) {
-        std::fputs("skyrotor: the window backend is not built yet; run with --headless\n", stderr);
-        return 1;
-    }
     if (options.dataDir.empty()) options.dataDir = host::defaultDataDir();
     if (options.dataDir.empty()) {
-        std::fputs("skyrotor: no home directory to keep data in; give --data-dir\n", stderr);
+        std::fputs("skyrotor: no per-user folder to keep data in; give --data-dir\n", stderr);
         return 1;
     }
 
-    // An interrupted run stops after its frame and still writes its report.
+    // An interrupted run stops after its frame and still writes its screenshot and report.
+    // Installed before SDL starts, which then leaves these two signals to us.
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    host::HeadlessRunner runner(options, host::findAssets(host::executablePath(argv[0])));
-    return runner.run([] { return interrupted != 0; });
+    auto stop = [] { return interrupted != 0; };
+    const std::filesystem::path assets = host::findAssets(host::executablePath(argv[0]));
+    if (options.headless) return host::HeadlessRunner(options, assets).run(stop);
+    return host::WindowRunner(options, assets, &startup).run(stop);
 }

@@ -63,9 +63,10 @@ public:
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;
 
-    // Window only: turns the window's events into the engine's input (mouse as finger 0,
-    // touches as fingers from 1, positions in pixels from the bottom-left), its screen size and
-    // focus; a close request calls engine.quit(). Returns false once the window is closed.
+    // Window only: polls the window's events and hands them to the input translator
+    // (platform/input/sdl/SdlInputTranslator.h: mouse, touches, keyboard and gamepad fingers,
+    // tilt, focus; a close request calls engine.quit()) and keeps the input's screen size equal
+    // to the drawable size. Returns false once the window is closed.
     // Headless: does nothing and returns true. Call once per frame before engine.frame().
     virtual bool pumpEvents(Engine& engine) = 0;
 };

@@ -31,16 +31,22 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(AppPaths, DataDirFollowsXdgThenHome) {
+TEST(AppPaths, DataDirFollowsXdgThenHomeAndIsMade) {
+    support::Harness harness;
+    const std::filesystem::path xdgDir = harness.dataDir() / "xdg";
+    const std::filesystem::path homeDir = harness.dataDir() / "home";
     {
-        ScopedEnv xdg("XDG_DATA_HOME", "/xdg/data");
-        ScopedEnv home("HOME", "/home/player");
-        EXPECT_EQ(host::defaultDataDir(), "/xdg/data/skyrotor");
+        ScopedEnv xdg("XDG_DATA_HOME", xdgDir.c_str());
+        ScopedEnv home("HOME", homeDir.c_str());
+        EXPECT_EQ(host::defaultDataDir(), xdgDir / "skyrotor");
+        EXPECT_TRUE(std::filesystem::is_directory(xdgDir / "skyrotor"));
     }
+    // An empty or relative XDG_DATA_HOME is no path at all, not one below the working folder.
     for (const char* ignored : {"", "relative/data"}) {
         ScopedEnv xdg("XDG_DATA_HOME", ignored);
-        ScopedEnv home("HOME", "/home/player");
-        EXPECT_EQ(host::defaultDataDir(), "/home/player/.local/share/skyrotor") << ignored;
+        ScopedEnv home("HOME", homeDir.c_str());
+        EXPECT_EQ(host::defaultDataDir(), homeDir / ".local" / "share" / "skyrotor") << ignored;
+        EXPECT_EQ(std::getenv("XDG_DATA_HOME"), nullptr) << ignored;
     }
 }
 

@@ -20,15 +20,18 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(options.seed, 1u);
     EXPECT_TRUE(options.dataDir.empty());
     EXPECT_TRUE(options.report.empty());
+    EXPECT_EQ(options.width, 0);
+    EXPECT_TRUE(options.screenshot.empty());
 }
 
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
     host::RunOptions options;
     std::string error;
-    ASSERT_TRUE(host::parseCommandLine(
-        {"--headless", "--scene", "Stage_3", "--seconds=2.5", "--seed", "18446744073709551615",
-         "--data-dir=/tmp/d", "--input", "a b.input", "--report", "-"},
-        options, error))
+    ASSERT_TRUE(
+        host::parseCommandLine({"--headless", "--scene", "Stage_3", "--seconds=2.5", "--seed",
+                                "18446744073709551615", "--data-dir=/tmp/d", "--input", "a b.input",
+                                "--report", "-", "--size", "800x600", "--screenshot=shot.png"},
+                               options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.scene, "Stage_3");
@@ -37,6 +40,9 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.inputFile, "a b.input");
     EXPECT_EQ(options.report, "-");
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 600);
+    EXPECT_EQ(options.screenshot, "shot.png");
 
     host::RunOptions framesOnly;
     ASSERT_TRUE(
@@ -65,6 +71,12 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--seed", "99999999999999999999"}, "--seed needs a whole number"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--seconds", "1", "--frames", "30"}, "not both"},
+        {{"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x720"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1280x"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1280x720x3"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "20000x10"}, "--size needs WIDTHxHEIGHT"},
+        {{"--screenshot"}, "--screenshot needs a value"},
     };
     for (const Case& c : cases) {
         host::RunOptions options;

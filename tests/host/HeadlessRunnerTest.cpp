@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "host/HeadlessRunner.h"
+#include "platform/input/InputScript.h"
 #include "support/Harness.h"
 
 namespace {
@@ -23,6 +24,39 @@ TEST(HeadlessRunner, FrameBudgetFromSecondsOrFrames) {
         options.frames = c.frames;
         EXPECT_EQ(host::HeadlessRunner::frameBudget(options), c.budget)
             << (c.seconds ? *c.seconds : -1.0);
+    }
+}
+
+TEST(HeadlessRunner, ScreenFromSizeElseTheScriptsFirstFrameElseFullHd) {
+    std::string error;
+    auto script = [&](const char* text) {
+        std::optional<platform::InputScript> parsed =
+            platform::InputScript::parse(text, "test.input", error);
+        EXPECT_TRUE(parsed) << error;
+        return parsed;
+    };
+    const auto framed = script("1 down 0 5 5\n1 screen 1280 720\n");
+    const auto later = script("1 down 0 5 5\n2 screen 800 600\n");
+    host::RunOptions sized;
+    sized.width = 640;
+    sized.height = 360;
+    struct Case {
+        const host::RunOptions* options;
+        const platform::InputScript* script;
+        int width, height;
+    };
+    const host::RunOptions plain;
+    const Case cases[] = {
+        {&plain, nullptr, 1920, 1080},
+        {&plain, &*framed, 1280, 720},
+        {&plain, &*later, 1920, 1080},  // a later change of screen cannot resize the image
+        {&sized, &*framed, 640, 360},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        host::HeadlessRunner::screenSize(*c.options, c.script, w, h);
+        EXPECT_EQ(w, c.width) << c.width << "x" << c.height;
+        EXPECT_EQ(h, c.height) << c.width << "x" << c.height;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/GameComponents.h"
+#include "host/PersistentOwners.h"
 #include "host/StateHash.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -54,7 +55,10 @@ std::filesystem::path Harness::assetsDir() {
 
 bool Harness::loadScene(std::string_view name) {
     lastError_.clear();
-    if (engine_->loadSceneNow(name, lastError_)) return true;
+    if (engine_->loadSceneNow(name, lastError_)) {
+        host::ensurePersistentOwners(*engine_);
+        return true;
+    }
     engine_->log().error(lastError_);
     return false;
 }
@@ -68,6 +72,7 @@ bool Harness::loadSceneText(std::string_view text, std::string_view name) {
         return false;
     }
     engine_->setScene(std::move(scene));
+    host::ensurePersistentOwners(*engine_);
     return true;
 }
 

@@ -44,6 +44,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(int width, int height, Log&
     // Touches stay touches and the mouse stays the mouse; each reaches the game once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The software renderer draws into the window's own surface; by default SDL would back
+    // that surface with an OpenGL renderer, which takes about 100 ms to start and gains
+    // nothing here. Accelerated renderers do not use the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string caption(title);
     r->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -206,24 +210,44 @@ bool SdlRenderer::readPixels(int x, int y, int width, int height, PixelFormat fo
 
 void SdlRenderer::endFrame() {
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (window_)
+    if (window_) {
         SDL_RenderPresent(renderer_);
-    else
+        presented_ = true;
+    } else {
         SDL_RenderFlush(renderer_);
+    }
     SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
     art_.endFrame();
     text_.endFrame();
     inFrame_ = false;
 }
 
+void SdlRenderer::updateSizes() {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    int w = width_, h = height_;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.setSizes(width_, height_, w, h);
+}
+
 bool SdlRenderer::pumpEvents(Engine& engine) {
     if (!window_) return true;
     if (closed_) return false;
-    SdlWindowInput::Result r = windowInput_.pump(window_, engine, width_, height_);
-    if (r.resized) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    // Gamepads and sensors wait until the first frame is on the screen: starting them is
+    // slow on some systems, and nobody presses a button before there is something to see.
+    if (!devicesOpened_ && presented_) {
+        devicesOpened_ = true;
+        input_.openDevices(log_);
+    }
+    updateSizes();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            updateSizes();
+        if (event.type == SDL_QUIT) closed_ = true;
+        input_.handle(event, engine);
+    }
     engine.input().setScreenSize(width_, height_);
-    if (!r.open) closed_ = true;
-    return r.open;
+    return !closed_;
 }
 
 }  // namespace platform

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/input/sdl/SdlInputTranslator.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/sdl/SdlArtCache.h"
 #include "platform/render/sdl/SdlPainter.h"
 #include "platform/render/sdl/SdlTextCache.h"
-#include "platform/render/sdl/SdlWindowInput.h"
 
 namespace platform {
 
@@ -55,6 +55,7 @@ private:
     bool finishSetUp(int width, int height);
     SDL_Texture* textureOf(RenderTarget* target) const;
     void useFolders(const std::filesystem::path& assets);
+    void updateSizes();
 
     RendererKind kind_;
     Log& log_;
@@ -72,7 +73,9 @@ private:
     SdlArtCache art_;
     SdlTextCache text_;
     SdlPainter painter_;
-    SdlWindowInput windowInput_;
+    SdlInputTranslator input_;
+    bool devicesOpened_ = false;
+    bool presented_ = false;
     DrawList drawList_;
 };
 

@@ -1,0 +1,375 @@
+#include "PlayerControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Clear.h"
+#include "DataManager.h"
+#include "GameManager.h"
+#include "GameOverZone.h"
+#include "StartLine.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+namespace {
+
+constexpr float radiansToDegrees = 57.29578f;
+
+const DataSetting& record() {
+    static const DataSetting defaults;
+    DataManager* data = DataManager::Instance();
+    return data ? data->dataSetting : defaults;
+}
+
+void show(const platform::Ref<platform::UiRect>& rect, bool visible) {
+    if (rect) rect->object().setActive(visible);
+}
+
+void setAnchored(const platform::Ref<platform::UiRect>& rect, platform::Vec2 position) {
+    if (rect) rect->setOffset(position);
+}
+
+// A stick is placed where the finger landed, in the coordinates of the rectangle it is laid out
+// against (the nearest UiRect above it).
+void placeAtScreenPoint(const platform::Ref<platform::UiRect>& rect, platform::Vec2 screen) {
+    if (!rect) return;
+    for (platform::SceneObject* up = rect->object().parent(); up; up = up->parent()) {
+        if (auto* holder = up->getComponent<platform::UiRect>()) {
+            platform::Vec2 local;
+            if (holder->screenPointToLocalPoint(screen, local)) rect->setOffset(local);
+            return;
+        }
+    }
+}
+
+// The normalised linear blend of two rotations about the view axis, as half-angle rotors taking
+// the shorter way round.
+float blendRotation(float fromDegrees, float toDegrees, float t) {
+    float a = fromDegrees / radiansToDegrees * 0.5f;
+    float b = toDegrees / radiansToDegrees * 0.5f;
+    float aw = std::cos(a), az = std::sin(a);
+    float bw = std::cos(b), bz = std::sin(b);
+    if (aw * bw + az * bz < 0.0f) {
+        bw = -bw;
+        bz = -bz;
+    }
+    float w = aw + (bw - aw) * t;
+    float z = az + (bz - az) * t;
+    return 2.0f * std::atan2(z, w) * radiansToDegrees;
+}
+
+}  // namespace
+
+void PlayerControl::describe(platform::ComponentTypeBuilder<PlayerControl>& t) {
+    t.field("Deg_Range_Setting", &PlayerControl::Deg_Range_Setting)
+        .field("upwardForce", &PlayerControl::upwardForce)
+        .field("moveSpeed", &PlayerControl::moveSpeed)
+        .field("airSpeed", &PlayerControl::airSpeed)
+        .field("maxSpeed", &PlayerControl::maxSpeed)
+        .field("maxTiltAngle", &PlayerControl::maxTiltAngle)
+        .field("rotationSpeed", &PlayerControl::rotationSpeed)
+        .field("airRotationSpeed", &PlayerControl::airRotationSpeed)
+        .field("isRightHanded", &PlayerControl::isRightHanded)
+        .field("MainBody", &PlayerControl::MainBody)
+        .field("Eye", &PlayerControl::Eye)
+        .field("Logo", &PlayerControl::Logo)
+        .field("Linear", &PlayerControl::Linear)
+        .field("Light", &PlayerControl::Light)
+        .field("Text", &PlayerControl::Text)
+        .field("groundLayer", &PlayerControl::groundLayer)
+        .field("raycastDistance", &PlayerControl::raycastDistance)
+        .field("leftStickPanel", &PlayerControl::leftStickPanel)
+        .field("leftStickPole", &PlayerControl::leftStickPole)
+        .field("rightStickPanel", &PlayerControl::rightStickPanel)
+        .field("deadZone", &PlayerControl::deadZone)
+        .field("joystickLimit", &PlayerControl::joystickLimit)
+        .field("ClearScripthere", &PlayerControl::ClearScripthere)
+        .field("GameOverParticle_1", &PlayerControl::GameOverParticle_1)
+        .field("GameOverParticle_2", &PlayerControl::GameOverParticle_2)
+        .field("ElectricParticle", &PlayerControl::ElectricParticle)
+        .field("StartLineScripthere", &PlayerControl::StartLineScripthere)
+        .field("GameManagerScriptHere", &PlayerControl::GameManagerScriptHere)
+        .field("GameOverZoneScriptHere", &PlayerControl::GameOverZoneScriptHere)
+        .field("pauseImage_3", &PlayerControl::pauseImage_3)
+        .field("CharacterAnimation", &PlayerControl::CharacterAnimation)
+        .field("GameOverAnimation", &PlayerControl::GameOverAnimation)
+        .field("PropellerCollider", &PlayerControl::PropellerCollider)
+        .field("BodyCollider", &PlayerControl::BodyCollider)
+        .field("particlePosition", &PlayerControl::particlePosition)
+        .field("audioSource", &PlayerControl::audioSource);
+    t.operation("Dead", &PlayerControl::Dead)
+        .operation("GameOverParticleSystem", &PlayerControl::GameOverParticleSystem);
+}
+
+void PlayerControl::onEnable() {
+    mainCamera = platform::Camera::findMain(scene());
+    rb = object().getComponent<platform::Body>();
+    screenMiddle = float(engine().input().screenWidth()) * 0.5f;
+    moveOn = 0;
+    if (leftStickPole) leftOriginalPosition = leftStickPole->offset();
+    if (rightStickPanel) rightOriginalPosition = rightStickPanel->offset();
+
+    static constexpr float tiltGain[] = {3.6f, 4.5f, 6.0f, 9.0f, 18.0f};
+    sensitivity = record().sensitive;
+    if (sensitivity >= 1 && sensitivity <= 5) Calcu_cache = tiltGain[sensitivity - 1];
+    Deg_Range_Setting = 80 - 10 * sensitivity;
+
+    rightTouchChecker = false;
+    show(leftStickPanel, false);
+    show(leftStickPole, false);
+    show(rightStickPanel, false);
+    deathHandle = {};
+    if (rb) {
+        rb->setVelocity({0.0f, 0.0f});
+        rb->setAngularVelocity(0.0f);
+    }
+}
+
+void PlayerControl::onStart() { DataManager::ApplyVolumeSetting(audioSource.get()); }
+
+bool PlayerControl::stickMode() const { return record().RotationMode; }
+
+int PlayerControl::movePossible() const {
+    return ClearScripthere ? ClearScripthere->MovePossible : 1;
+}
+
+void PlayerControl::onFrame() {
+    raycastTimer += engine().time().deltaTime();
+    if (raycastTimer >= raycastInterval) {
+        raycastTimer = 0.0f;
+        CheckGrounded();
+    }
+    if (isGrounded) {
+        currentTiltX = 0.0f;
+        currentAirSpeed = 0.0f;
+        blendUpright(0.5f);
+    }
+    if (stickMode() && !isLeftDragging && leftTouchId == -1 && !isGrounded) blendUpright(0.2f);
+
+    if (rb && rb->speed() > maxSpeed) {
+        platform::Vec2 v = rb->velocity();
+        float length = v.length();
+        rb->setVelocity(length > 0.00001f ? v * (maxSpeed / length) : platform::Vec2{});
+    }
+}
+
+void PlayerControl::blendUpright(float factor) {
+    object().setRotation(blendRotation(object().rotation(), 0.0f, factor));
+}
+
+void PlayerControl::CheckGrounded() {
+    platform::Vec3 p = object().position();
+    isGrounded = scene()
+                     .physics()
+                     .raycast({p.x, p.y}, {0.0f, -1.0f}, raycastDistance,
+                              std::uint32_t(groundLayer))
+                     .has_value();
+}
+
+void PlayerControl::onPhysicsStep() {
+    HandleTouches();
+    bool stick = stickMode();
+    if (!stick) {
+        if (leftTouchChecker && !isGrounded && isLeftDragging) releaseLeftStick();
+        if (!isGrounded) {
+            steerByTilt();
+            if (isLeftDragging) releaseLeftStick();
+        }
+    }
+    if (rightTouchChecker && rb) rb->addForce({0.0f, upwardForce * float(movePossible())});
+    if (moveOn == 1 || moveOn == -1) {
+        if (isGrounded) {
+            if (rb) rb->addForce({float(moveOn) * moveSpeed * float(movePossible()), 0.0f});
+        } else if (stick) {
+            steerByStick();
+        }
+    }
+}
+
+void PlayerControl::HandleTouches() {
+    const platform::Input& input = engine().input();
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const platform::Touch touch = input.touches()[std::size_t(i)];
+        switch (touch.phase) {
+        case platform::TouchPhase::Ended:
+        case platform::TouchPhase::Canceled: HandleTouchEnded(touch); break;
+        case platform::TouchPhase::Moved: HandleTouchMoved(touch); break;
+        case platform::TouchPhase::Began: HandleTouchBegan(touch); break;
+        case platform::TouchPhase::Stationary: break;
+        }
+    }
+}
+
+void PlayerControl::HandleTouchBegan(const platform::Touch& touch) {
+    platform::Vec2 p = touch.position;
+    if (p.x < screenMiddle && leftTouchId == -1 && (stickMode() || isGrounded)) {
+        show(leftStickPanel, true);
+        show(leftStickPole, true);
+        leftTouchStartPosition = p;
+        isLeftDragging = true;
+        leftTouchId = touch.fingerId;
+        placeAtScreenPoint(leftStickPanel, p);
+        setAnchored(leftStickPole, {0.0f, 0.0f});
+    }
+    if (p.x >= screenMiddle && rightTouchId == -1) {
+        show(rightStickPanel, true);
+        rightTouchChecker = true;
+        rightTouchStartPosition = p;
+        isRightDragging = true;
+        placeAtScreenPoint(rightStickPanel, p);
+        rightTouchId = touch.fingerId;
+    }
+}
+
+void PlayerControl::HandleTouchMoved(const platform::Touch& touch) {
+    if (!isLeftDragging || touch.fingerId != leftTouchId) return;
+    leftTouchChecker = true;
+    platform::Vec2 d = touch.position - leftTouchStartPosition;
+    if (d.length() <= deadZone) return;
+    bool stick = stickMode();
+    if (!stick && !isGrounded) return;
+
+    realDistance = {d.x * float(sensitivity) / 3.0f, 0.0f};
+    direction = realDistance;
+    if (direction.length() > joystickLimit) direction = direction.normalized() * joystickLimit;
+    setAnchored(leftStickPole, direction);
+
+    bool turns = !(stick && !isGrounded);
+    if (direction.x < 0.0f) {
+        if (turns) faceRight(false);
+        moveOn = -1;
+    } else if (direction.x > 0.0f) {
+        if (turns) faceRight(true);
+        moveOn = 1;
+    } else {
+        moveOn = 0;
+    }
+}
+
+void PlayerControl::HandleTouchEnded(const platform::Touch& touch) {
+    if (isLeftDragging && touch.fingerId == leftTouchId) releaseLeftStick();
+    if (isRightDragging && touch.fingerId == rightTouchId) {
+        show(rightStickPanel, false);
+        isRightDragging = false;
+        rightTouchChecker = false;
+        rightTouchId = -1;
+    }
+}
+
+void PlayerControl::releaseLeftStick() {
+    show(leftStickPanel, false);
+    show(leftStickPole, false);
+    setAnchored(leftStickPole, leftOriginalPosition);
+    setAnchored(leftStickPanel, leftOriginalPosition);
+    isLeftDragging = false;
+    moveOn = 0;
+    leftTouchId = -1;
+}
+
+void PlayerControl::faceRight(bool right) {
+    bool flip = !right;
+    if (MainBody) MainBody->setFlipX(flip);
+    if (Eye) Eye->setFlipX(flip);
+    if (Logo) Logo->setLocalScale({right ? 1.0f : -1.0f, 1.0f, 1.0f});
+    if (Linear) Linear->setFlipX(flip);
+    if (Light) Light->setFlipX(flip);
+    if (Text) Text->setFlipX(flip);
+}
+
+float PlayerControl::GetTiltAngle() const {
+    platform::Vec3 a = engine().input().acceleration();
+    return std::atan2(a.x, a.y) * radiansToDegrees;
+}
+
+float PlayerControl::AdjustTiltAngle(float angle) const {
+    if (angle < 0.0f) return angle + 180.0f;
+    if (angle > 0.0f) return angle - 180.0f;
+    return angle;
+}
+
+void PlayerControl::steerInAir(float targetFactor, float targetAngle) {
+    currentAirSpeed += (targetFactor - currentAirSpeed) * std::clamp(airRotationSpeed, 0.0f, 1.0f);
+    if (rb) rb->addForce({currentAirSpeed * airSpeed * float(movePossible()), 0.0f});
+    float target = std::clamp(targetAngle, -maxTiltAngle, maxTiltAngle);
+    currentTiltX += (target - currentTiltX) * std::clamp(rotationSpeed, 0.0f, 1.0f);
+    object().setRotation(currentTiltX);
+}
+
+void PlayerControl::steerByTilt() {
+    float a = AdjustTiltAngle(GetTiltAngle());
+    float limit = 60.0f - 10.0f * float(sensitivity);
+    float e = std::clamp(a, -limit, limit);
+    float f = Calcu_cache * e / 180.0f;
+    if (f < 0.0f) {
+        faceRight(true);
+        f = std::max(f, -1.0f);
+    } else if (f > 0.0f) {
+        faceRight(false);
+        f = std::min(f, 1.0f);
+    }
+    steerInAir(-f, e * Calcu_cache * maxTiltAngle / 180.0f);
+}
+
+void PlayerControl::steerByStick() {
+    // A record with sensitivity 0 leaves the knob still; it must not turn into a NaN force.
+    float b = sensitivity != 0 ? realDistance.x * 3.6f / float(sensitivity) : 0.0f;
+    float c;
+    if (moveOn == 1) {
+        faceRight(true);
+        c = std::min(b / 180.0f, 1.0f);
+    } else {
+        faceRight(false);
+        c = std::max(b / 180.0f, -1.0f);
+    }
+    steerInAir(c, maxTiltAngle * b / -180.0f);
+}
+
+void PlayerControl::Dead() {
+    if (deathHandle) return;
+    GameManager::PlayEffect(GameManagerScriptHere.get(), audioSource.get());
+    if (pauseImage_3) pauseImage_3->setEnabled(false);
+    if (PropellerCollider) PropellerCollider->setEnabled(false);
+    if (BodyCollider) BodyCollider->setEnabled(false);
+    if (ClearScripthere) ClearScripthere->MovePossible = 0;
+    if (rb) {
+        rb->setVelocity({0.0f, 0.0f});
+        rb->setKinematic(true);
+    }
+    if (ElectricParticle) ElectricParticle->stop();
+    if (GameManagerScriptHere) GameManagerScriptHere->MenuChecker = true;
+    if (GameOverZoneScriptHere) {
+        GameOverZoneScriptHere->stuckTimer = 0.0f;
+        GameOverZoneScriptHere->isStuck = false;
+        GameOverZoneScriptHere->collidingObstacles.clear();
+    }
+    if (GameOverAnimation) GameOverAnimation->play("GameOverTextAnimation", 0);
+    if (CharacterAnimation) CharacterAnimation->play("GameOverCharacterAnimation", 1);
+    deathHandle = startRoutine(WaitforDead());
+}
+
+platform::Routine PlayerControl::WaitforDead() {
+    co_await platform::seconds(2.8);
+    if (StartLineScripthere) StartLineScripthere->ResetGame();
+    deathHandle = {};
+}
+
+void PlayerControl::GameOverParticleSystem() {
+    if (particlePosition) particlePosition->setPosition(object().position());
+    if (GameOverParticle_1) GameOverParticle_1->play();
+    if (GameOverParticle_2) GameOverParticle_2->play();
+    if (StartLineScripthere && StartLineScripthere->GameStart && ElectricParticle)
+        ElectricParticle->stop();
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Vec2.h"
+#include "platform/input/Input.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/ComponentType.h"
+
+namespace platform {
+class Animator;
+class Body;
+class Camera;
+class CircleCollider;
+class ParticleEffect;
+class PolygonCollider;
+class SceneObject;
+class SoundSource;
+class Sprite;
+class UiImage;
+class UiRect;
+}  // namespace platform
+
+class Clear;
+class GameManager;
+class GameOverZone;
+class StartLine;
+
+// The flying character's controller: fingers (or, in tilt mode, the phone's roll) become forces,
+// lean and facing; it also owns the character's death. The stage holds it switched off until the
+// camera's opening has shown the goal.
+class PlayerControl : public platform::Component {
+public:
+    static void describe(platform::ComponentTypeBuilder<PlayerControl>& t);
+
+    int Deg_Range_Setting = 0;
+    float upwardForce = 0.0f;
+    float moveSpeed = 0.0f;
+    float airSpeed = 0.0f;
+    float maxSpeed = 0.0f;
+    float maxTiltAngle = 25.0f;
+    float rotationSpeed = 1.0f;
+    float airRotationSpeed = 1.0f;
+    bool isRightHanded = true;
+    platform::Ref<platform::Sprite> MainBody;
+    platform::Ref<platform::Sprite> Eye;
+    platform::Ref<platform::SceneObject> Logo;
+    platform::Ref<platform::Sprite> Linear;
+    platform::Ref<platform::Sprite> Light;
+    platform::Ref<platform::Sprite> Text;
+    int groundLayer = 0;  // layer bit mask
+    float raycastDistance = 0.0f;
+    platform::Ref<platform::UiRect> leftStickPanel;
+    platform::Ref<platform::UiRect> leftStickPole;
+    platform::Ref<platform::UiRect> rightStickPanel;
+    float deadZone = 0.0f;       // screen pixels
+    float joystickLimit = 0.0f;  // canvas units of the stick's base
+    platform::Ref<Clear> ClearScripthere;
+    platform::Ref<platform::ParticleEffect> GameOverParticle_1;
+    platform::Ref<platform::ParticleEffect> GameOverParticle_2;
+    platform::Ref<platform::ParticleEffect> ElectricParticle;
+    platform::Ref<StartLine> StartLineScripthere;
+    platform::Ref<GameManager> GameManagerScriptHere;
+    platform::Ref<GameOverZone> GameOverZoneScriptHere;
+    platform::Ref<platform::UiImage> pauseImage_3;
+    platform::Ref<platform::Animator> CharacterAnimation;
+    platform::Ref<platform::Animator> GameOverAnimation;
+    platform::Ref<platform::PolygonCollider> PropellerCollider;
+    platform::Ref<platform::CircleCollider> BodyCollider;
+    platform::Ref<platform::SceneObject> particlePosition;
+    platform::Ref<platform::SoundSource> audioSource;
+
+    void Dead();
+    platform::Routine WaitforDead();
+    void GameOverParticleSystem();
+
+private:
+    void onEnable() override;
+    void onStart() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+
+    void HandleTouches();
+    void HandleTouchBegan(const platform::Touch& touch);
+    void HandleTouchMoved(const platform::Touch& touch);
+    void HandleTouchEnded(const platform::Touch& touch);
+    void CheckGrounded();
+    float GetTiltAngle() const;
+    float AdjustTiltAngle(float angle) const;
+
+    bool stickMode() const;
+    void releaseLeftStick();
+    void steerInAir(float targetFactor, float targetAngle);
+    void steerByTilt();
+    void steerByStick();
+    void faceRight(bool right);
+    void blendUpright(float factor);
+    int movePossible() const;
+
+    int leftTouchId = -1;
+    int rightTouchId = -1;
+    platform::Ref<platform::Camera> mainCamera;
+    bool isGrounded = true;
+    platform::Ref<platform::Body> rb;
+    float screenMiddle = 0.0f;
+    float currentAirSpeed = 0.0f;
+    float currentTiltX = 0.0f;
+    platform::Vec2 leftOriginalPosition;
+    platform::Vec2 leftTouchStartPosition;
+    bool isLeftDragging = false;
+    platform::Vec2 rightOriginalPosition;
+    platform::Vec2 rightTouchStartPosition;
+    bool isRightDragging = false;
+    bool rightTouchChecker = false;
+    bool leftTouchChecker = false;
+    int moveOn = 0;
+    int sensitivity = 0;
+    platform::Vec2 direction;
+    platform::Vec2 realDistance;
+    float Calcu_cache = 0.0f;
+    float raycastTimer = 0.0f;
+    float raycastInterval = 0.1f;
+    platform::RoutineHandle deathHandle;
+};

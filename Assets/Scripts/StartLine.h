@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Vec2.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/ComponentType.h"
+
+namespace platform {
+class Animator;
+class Body;
+class CircleCollider;
+class ParticleEffect;
+class PolygonCollider;
+class SceneObject;
+class SoundSource;
+class UiImage;
+class UiRect;
+class UiText;
+}  // namespace platform
+
+class Clear;
+class GameManager;
+class GameOverZone;
+class PlayerControl;
+
+// The start zone and the owner of one run: counts the run timer down once the character's body
+// leaves the zone, colours and shakes the timer text, ends the run with a time over at 0, and
+// puts the stage back to its starting state on a retry (with the retries' ad pacing).
+class StartLine : public platform::Component {
+public:
+    static void describe(platform::ComponentTypeBuilder<StartLine>& t);
+
+    platform::Ref<platform::SceneObject> Player;
+    platform::Ref<platform::Body> PlayerRigidBody;
+    platform::Ref<platform::Body> PlayerPropellerBody;
+    bool GameStart = false;
+    float Timer = 0.0f;
+    platform::Ref<platform::SceneObject> StopMenu;
+    platform::Ref<platform::SceneObject> ClearMenu;
+    platform::Ref<Clear> ClearScriptHere;
+    platform::Ref<GameManager> gameManagerScriptHere;
+    platform::Ref<platform::UiText> timerText;
+    platform::Ref<platform::UiRect> timerPosition;
+    platform::Ref<platform::Animator> TimerAnimation;
+    platform::Ref<platform::Animator> CharacterGameOverAnimation;
+    platform::Ref<platform::SceneObject> flagPos;
+    platform::Ref<platform::SoundSource> TouchSound;
+    platform::Ref<platform::SoundSource> TimerSound;
+    platform::Ref<platform::SoundSource> LoseSound;
+    platform::Ref<platform::Animator> ScoreShower_Ani;
+    float StartTimer = 0.0f;
+    platform::Ref<platform::Animator> TimeOver_Ani;
+    platform::Ref<platform::ParticleEffect> RestartElectricParticle;
+    platform::Ref<platform::UiImage> PauseImage_1;
+    platform::Ref<PlayerControl> ControlScript;
+    platform::Ref<platform::PolygonCollider> PropellerScript;
+    platform::Ref<platform::CircleCollider> PlayerCollider;
+    platform::Ref<GameOverZone> gameOverZone;
+    // The rock finder and the eight reset callers (lions, balloons, iron, dragons, needles,
+    // rotation objects, trains, spawners) get their fields when their classes are written; until
+    // then whatever resets stage objects hooks in below.
+    std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
+    std::vector<platform::Ref<platform::Animator>> animatorsToControl;
+
+    // Stand-ins for the stage objects' resets, called where the reset reaches them: the speed
+    // pads' stop (StopAllSpeedUpBoosts), the rock finder and reset callers in their order, and
+    // the wooden blocks of woodObjectList.
+    std::vector<std::function<void()>> speedUpStopHooks;
+    std::vector<std::function<void()>> objectResetHooks;
+    std::vector<std::function<void()>> woodResetHooks;
+
+    void ResetGame();
+    void ResetGameRecall();
+    void ResetAndStopAllAnimations();
+    void StopAllSpeedUpBoosts();
+
+    // True from a time over until the reset: blocks a second time over and a stuck death.
+    bool overTimerRunning() const { return bool(overTimerHandle); }
+
+private:
+    void onStart() override;
+    void onFrame() override;
+    void onOverlapContinue(const platform::Overlap& overlap) override;
+    void onOverlapEnd(const platform::Overlap& overlap) override;
+
+    void UpdateTimerDisplay();
+    void ApplyShakeEffect();
+    platform::Routine OverTimer();
+    void ResetTextPosition();
+    void resetBody();
+    void finishReset();
+
+    bool Ani_Checker = false;
+    platform::Vec2 originalTextPosition;
+    platform::RoutineHandle overTimerHandle;
+    bool goldtimer = false;
+    bool silvertimer = false;
+    bool normaltimer = false;
+    bool redtimer = false;
+};

@@ -1,0 +1,91 @@
+#include "adManager.h"
+
+#include "GameManager.h"
+#include "StartLine.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace {
+
+platform::Ref<adManager>& instanceRef() {
+    static platform::Ref<adManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
+    t.field("bannerAdUnitId", &adManager::bannerAdUnitId);
+    t.field("interstitialAdUnitId", &adManager::interstitialAdUnitId);
+    t.field("Switching", &adManager::Switching);
+    t.field("gameManagerScriptHere", &adManager::gameManagerScriptHere);
+    t.field("startLineScriptHere", &adManager::startLineScriptHere);
+    t.operation("MakeBannerAd", &adManager::MakeBannerAd);
+    t.operation("CreateBannerView", &adManager::CreateBannerView);
+    t.operation("ShowBannerAD", &adManager::ShowBannerAD);
+    t.operation("HideBannerAd", &adManager::HideBannerAd);
+    t.operation("DestroyBannerAd", &adManager::DestroyBannerAd);
+    t.operation("ShowInterstitialAd", &adManager::ShowInterstitialAd);
+}
+
+adManager* adManager::_instance() {
+    return instanceRef().get();
+}
+
+void adManager::onCreate() {
+    if (_instance()) {
+        scene().destroy(object());
+        return;
+    }
+    instanceRef() = this;
+    engine().keepAcrossLoads(object());
+}
+
+void adManager::MakeBannerAd() {
+    if (!_bannerView) CreateBannerView();
+    log().info("Banner ad requested (the advertising service is not connected yet)");
+}
+
+void adManager::CreateBannerView() {
+    if (_bannerView) DestroyBannerAd();
+    _bannerView = BannerView{};
+}
+
+void adManager::ShowBannerAD() {
+    if (!_bannerView) return;
+    _bannerView->shown = true;
+    log().info("Banner ad shown.");
+}
+
+void adManager::HideBannerAd() {
+    if (!_bannerView) return;
+    _bannerView->shown = false;
+    log().info("Banner ad hidden.");
+}
+
+void adManager::DestroyBannerAd() {
+    _bannerView.reset();
+}
+
+bool adManager::canShowInterstitial() const {
+    return _interstitialAd.has_value();
+}
+
+void adManager::ShowInterstitialAd() {
+    // Nothing is held until the advertising service loads interstitials; with nothing to show,
+    // no after-ad action runs and Switching keeps what the caller set.
+    if (!canShowInterstitial()) return;
+    log().warning("ShowInterstitialAd: showing waits for the advertising service");
+}
+
+void adManager::SetGameManager(GameManager* gameManager) {
+    gameManagerScriptHere = gameManager;
+    log().info("GameManager할당완료");
+}
+
+void adManager::SetStartLine(StartLine* startLine) {
+    startLineScriptHere = startLine;
+    log().info("Startline할당완료");
+}

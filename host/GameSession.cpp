@@ -1,0 +1,136 @@
+#include "host/GameSession.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "host/GameComponents.h"
+#include "host/PersistentOwners.h"
+#include "host/ReportSections.h"
+#include "host/RunReport.h"
+#include "host/StartupLog.h"
+#include "platform/app/Engine.h"
+#include "platform/render/PngFile.h"
+
+namespace host {
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "skyrotor: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+GameSession::GameSession(const RunOptions& options, std::filesystem::path assets,
+                         StartupLog* startup)
+    : options_(options), assets_(std::move(assets)), startup_(startup) {}
+
+GameSession::~GameSession() {
+    if (engine_) {
+        engine_->setPresenter(nullptr);
+        engine_->attachService<platform::Renderer>(nullptr);
+    }
+    presenter_.reset();
+    capturing_.reset();
+    renderer_.reset();
+    engine_.reset();
+    audio_.reset();
+    if (holdsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int GameSession::prepare() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(options_.dataDir))
+        return fail("cannot create the data directory " + options_.dataDir.string() +
+                    (ec ? ": " + ec.message() : std::string()));
+
+    // The script is checked before anything runs, so a typo costs no scene load.
+    if (!options_.inputFile.empty()) {
+        std::string error;
+        script_ = platform::InputScript::load(options_.inputFile, error);
+        if (!script_) return fail(error);
+    }
+    if (startup_) startup_->mark("data path ready");
+    return 0;
+}
+
+int GameSession::start(const Backends& backends) {
+    engine_ = std::make_unique<platform::Engine>(platform::Engine::Paths{assets_, options_.dataDir},
+                                                 options_.seed);
+    platform::Log& log = engine_->log();
+    log.openFile(options_.dataDir / "log.txt");
+
+    renderer_ = platform::createRenderer(backends.renderer, backends.width, backends.height, log);
+    if (!renderer_) return 1;  // logged
+    if (startup_) startup_->mark("renderer open");
+    capturing_ = std::make_unique<CapturingRenderer>(*renderer_);
+    presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
+    engine_->attachService<platform::Renderer>(renderer_.get());
+    engine_->input().setScreenSize(renderer_->width(), renderer_->height());
+    if (startup_) {
+        capturing_->setOnFirstFrame([this](const char* what) { startup_->mark(what); });
+        capturing_->setOnShown([this] { startup_->firstFrameShown(); });
+    }
+
+    // Held for the whole run: a device that fails to open then only drops its own hold on
+    // SDL's audio, instead of shutting it down, which waits up to 100 ms for SDL's device
+    // watcher thread on a machine without sound.
+    if (backends.audio == platform::AudioBackendKind::Mixer)
+        holdsSdlAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    audio_ = platform::createAudioDevice(backends.audio, assets_ / "Audio", log);
+    engine_->attachService<platform::AudioDevice>(audio_.get());
+    if (startup_) startup_->mark("sound open");
+    registerAllComponents(engine_->registry());
+
+    std::string error;
+    std::error_code ec;
+    if (std::filesystem::exists(assets_ / "ProjectSettings.json", ec) &&
+        !engine_->loadProjectSettings(error)) {
+        log.error(error);
+        return 1;
+    }
+    if (!engine_->loadSceneNow(options_.scene, error)) {
+        log.error(error);
+        return 1;
+    }
+    ensurePersistentOwners(*engine_);
+    if (startup_) startup_->mark("scene loaded");
+    return 0;
+}
+
+void GameSession::drawEveryFrame() {
+    engine_->setPresenter(presenter_.get());
+}
+
+void GameSession::feedInput(std::int64_t frame) {
+    if (script_) script_->feed(engine_->input(), frame);
+}
+
+int GameSession::finish(std::int64_t frames) {
+    int status = 0;
+    if (!options_.screenshot.empty() && engine_->scene()) {
+        capturing_->captureNextFrame();
+        presenter_->present(*engine_->scene());
+        const int w = capturing_->capturedWidth(), h = capturing_->capturedHeight();
+        if (w == 0 || !platform::writePng(options_.screenshot, w, h, capturing_->capturedPixels()))
+            status = fail("cannot write the screenshot " + options_.screenshot.string());
+        else
+            engine_->log().info("screenshot " + std::to_string(w) + "x" + std::to_string(h) +
+                                " written to " + options_.screenshot.string());
+    }
+
+    if (options_.report.empty()) return status;
+    RunReport report;
+    addReportSections(report);
+    const RunReport::Json json = report.build({*engine_, frames, options_.seed});
+    std::string error;
+    if (!RunReport::write(json, options_.report, error)) return fail(error);
+    return status;
+}
+
+}  // namespace host

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "host/CapturingRenderer.h"
+#include "host/RunOptions.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScenePresenter.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace host {
+
+class StartupLog;
+
+// What a headless run and a window run share. prepare() makes the data path and reads the input
+// script; start() makes the engine with its log.txt, renderer and sound device, registers the
+// components, loads the project settings and the first scene; finish() writes the screenshot
+// and the report after the last frame. The session owns all of it and tears it down in a safe
+// order: the renderer is detached and destroyed before the engine, the sound device after it.
+class GameSession {
+public:
+    struct Backends {
+        platform::RendererKind renderer = platform::RendererKind::Headless;
+        platform::AudioBackendKind audio = platform::AudioBackendKind::Silent;
+        int width = 1920;  // the screen, pixels
+        int height = 1080;
+    };
+
+    // `assets` is the game's Assets folder; options.dataDir must already be resolved.
+    // `startup`, when given, is told how far start-up has come; it must outlive the session.
+    GameSession(const RunOptions& options, std::filesystem::path assets,
+                StartupLog* startup = nullptr);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Each gives 0 when done; otherwise the exit status (1), with the message printed to
+    // standard error or logged. start() comes after a successful prepare().
+    int prepare();
+    int start(const Backends& backends);
+
+    // Valid after prepare().
+    const std::optional<platform::InputScript>& script() const { return script_; }
+    // Valid after a successful start().
+    platform::Engine& engine() { return *engine_; }
+    platform::Renderer& renderer() { return *renderer_; }
+
+    // Draws every frame from now on (the window); without it frames are not drawn at all.
+    void drawEveryFrame();
+    // Feeds the script's events of `frame` (1: the first frame) into the input.
+    void feedInput(std::int64_t frame);
+    // After the last frame: draws the final picture once more and writes it as a PNG when
+    // --screenshot asked for one, then writes the report. The exit status: 0, or 1 when either
+    // cannot be written.
+    int finish(std::int64_t frames);
+
+private:
+    const RunOptions& options_;
+    std::filesystem::path assets_;
+    StartupLog* startup_;
+    std::optional<platform::InputScript> script_;
+    std::unique_ptr<platform::AudioDevice> audio_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::Renderer> renderer_;
+    std::unique_ptr<CapturingRenderer> capturing_;
+    std::unique_ptr<platform::ScenePresenter> presenter_;
+    bool holdsSdlAudio_ = false;
+};
+
+}  // namespace host

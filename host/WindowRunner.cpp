@@ -1,0 +1,67 @@
+#include "host/WindowRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "host/GameSession.h"
+#include "platform/app/Engine.h"
+
+namespace host {
+
+WindowRunner::WindowRunner(RunOptions options, std::filesystem::path assets, StartupLog* startup)
+    : options_(std::move(options)), assets_(std::move(assets)), startup_(startup) {}
+
+int WindowRunner::run(const std::function<bool()>& shouldStop) {
+    GameSession session(options_, assets_, startup_);
+    if (int status = session.prepare(); status != 0) return status;
+    GameSession::Backends backends;
+    backends.renderer = platform::RendererKind::Window;
+    backends.audio = platform::AudioBackendKind::Mixer;
+    backends.width = options_.width > 0 ? options_.width : defaultWidth;
+    backends.height = options_.height > 0 ? options_.height : defaultHeight;
+    if (int status = session.start(backends); status != 0) return status;
+    session.drawEveryFrame();
+
+    using Clock = std::chrono::steady_clock;
+    platform::Engine& engine = session.engine();
+    platform::Renderer& renderer = session.renderer();
+    auto frameRate = [&] {
+        int fps = engine.time().targetFrameRate();
+        return fps > 0 ? fps : defaultFrameRate;
+    };
+    std::int64_t frames = 0;
+    double elapsed = 0.0;
+    Clock::time_point last = Clock::now();
+    Clock::time_point due = last;
+    while (true) {
+        if (options_.frames && frames >= *options_.frames) break;
+        // The tolerance keeps --seconds 1 at 60 frames of exactly 1/60 s despite rounding.
+        if (options_.seconds && elapsed + 1e-6 >= *options_.seconds) break;
+        if (!renderer.pumpEvents(engine)) break;
+        session.feedInput(frames + 1);
+
+        const Clock::time_point now = Clock::now();
+        float seconds = 1.0f / float(frameRate());
+        if (frames > 0)
+            seconds =
+                std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, maxFrameSeconds);
+        last = now;
+        engine.frame(seconds);
+        ++frames;
+        elapsed += seconds;
+        if (engine.quitRequested() || (shouldStop && shouldStop())) break;
+
+        // Frames are due at a steady rhythm; one that ran late does not make the next ones
+        // hurry to catch up.
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / frameRate()));
+        due += period;
+        const Clock::time_point after = Clock::now();
+        if (due < after - period) due = after;
+        std::this_thread::sleep_until(due);
+    }
+    return session.finish(frames);
+}
+
+}  // namespace host
