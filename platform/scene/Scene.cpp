@@ -12,6 +12,19 @@ Scene::Scene(Engine& engine, std::string name)
       name_(std::move(name)),
       physics_(std::make_unique<PhysicsWorld>(*this, engine.projectSettings())) {}
 
+template <class Match>
+SceneObject* Scene::findFirst(Match&& match) const {
+    SceneObject* found = nullptr;
+    for (const auto& root : roots_) {
+        root->visit(false, [&](const SceneObject& o) {
+            if (match(o) && !o.isDestroyPending()) found = const_cast<SceneObject*>(&o);
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
 Scene::~Scene() {
     // Components go first, while the physics world they live in still exists.
     for (auto& root : roots_) teardown(*root);
@@ -26,15 +39,7 @@ SceneObject& Scene::createObject(std::string name) {
 }
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    for (const auto& root : roots_) {
-        root->visit(false, [&](const SceneObject& o) {
-            if (o.tag() == tag && !o.isDestroyPending()) found = const_cast<SceneObject*>(&o);
-            return found == nullptr;
-        });
-        if (found) break;
-    }
-    return found;
+    return findFirst([&](const SceneObject& o) { return o.tag() == tag; });
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
@@ -52,15 +57,7 @@ SceneObject* Scene::find(std::string_view nameOrPath) const {
         SceneObject* o = findPath(nameOrPath);
         return o && o->activeInHierarchy() && !o->isDestroyPending() ? o : nullptr;
     }
-    SceneObject* found = nullptr;
-    for (const auto& root : roots_) {
-        root->visit(false, [&](const SceneObject& o) {
-            if (o.name() == nameOrPath && !o.isDestroyPending()) found = const_cast<SceneObject*>(&o);
-            return found == nullptr;
-        });
-        if (found) break;
-    }
-    return found;
+    return findFirst([&](const SceneObject& o) { return o.name() == nameOrPath; });
 }
 
 SceneObject* Scene::findPath(std::string_view path) const {

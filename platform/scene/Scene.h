@@ -80,6 +80,9 @@ public:
 private:
     template <class F>
     void forEachLiveComponent(F&& hook);
+    // The first active object in hierarchy order that matches and is not being destroyed.
+    template <class Match>
+    SceneObject* findFirst(Match&& match) const;
     void teardown(SceneObject& object);
     void destroyNow(SceneObject& object);
     void pruneComponents();
