@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Vec2.h"
+#include "platform/input/InputScript.h"
+
+namespace support {
+
+class Harness;
+
+// Flies a stage's character through waypoints the way a player would, with the two thumbs: a
+// right-hand touch held for lift (pressed and lifted frame by frame) and a left-hand stick whose
+// horizontal travel asks for a share of the air steering. Every touch it makes is recorded, so a
+// good flight can be saved as an input script and replayed without it.
+class Autopilot {
+public:
+    struct Result {
+        bool reachedGoal = false;
+        int frames = 0;  // frames run until the goal was reached (or the limit)
+        std::string failure;
+    };
+
+    Autopilot(Harness& harness, std::vector<platform::Vec2> waypoints);
+
+    // Runs frames until the goal is reached, the character dies or `maxFrames` pass.
+    Result fly(int maxFrames);
+    const platform::InputScript& recording() const { return recording_; }
+
+    // Screen points of the two thumbs on the default 1920 x 1080 screen.
+    static constexpr float leftX = 420.0f, leftY = 300.0f;
+    static constexpr float rightX = 1560.0f, rightY = 300.0f;
+
+private:
+    void record(platform::InputScript::Action action, int finger, platform::Vec2 p);
+    void down(int finger, platform::Vec2 p);
+    void move(int finger, platform::Vec2 p);
+    void up(int finger, platform::Vec2 p);
+    std::int64_t nextFrame() const;
+
+    Harness& harness_;
+    std::vector<platform::Vec2> waypoints_;
+    std::size_t next_ = 0;
+    platform::InputScript recording_;
+    bool liftDown_ = false;
+    bool stickDown_ = false;
+    float stickOffset_ = 0.0f;
+};
+
+}  // namespace support
