@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/GameSession.h"
+#include "host/RunOptions.h"
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
@@ -170,5 +172,28 @@ void BM_StageFrame(benchmark::State& state) {
     for (auto _ : state) d.frame();
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
+
+// The shipped Stage_3 as the game runs it headless, every component live and physics stepping,
+// but drawn each frame at 1280 × 720. No input: the character waits at the start line, so every
+// iteration draws the same stage.
+void BM_Stage3Frame(benchmark::State& state) {
+    host::RunOptions options;
+    options.scene = "Stage_3";
+    options.headless = true;
+    options.dataDir = std::filesystem::temp_directory_path() / "skyrotor-bench-stage3";
+    host::GameSession session(options, sourceAssets());
+    host::GameSession::Backends backends;
+    backends.width = 1280;
+    backends.height = 720;
+    if (session.prepare() != 0 || session.start(backends) != 0) {
+        state.SkipWithError("Stage_3 did not load");
+        return;
+    }
+    session.engine().log().setEchoToStderr(false);
+    session.drawEveryFrame();
+    for (int i = 0; i < 10; ++i) session.engine().frame(1.0f / 30.0f);
+    for (auto _ : state) session.engine().frame(1.0f / 30.0f);
+}
+BENCHMARK(BM_Stage3Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "host/ReportSections.h"
 
+#include "Clear.h"
+#include "PlayerControl.h"
+#include "StartLine.h"
 #include "host/RunReport.h"
 #include "host/StateHash.h"
 #include "platform/app/Engine.h"
@@ -27,7 +30,32 @@ void addRunSections(RunReport& report) {
     report.add("assets", [](const Context& c) { return Json(c.engine.paths().assets.string()); });
 }
 
-void addGameSections(RunReport&) {}
+// The stage run as the process leaves it; scenes without a start line have no run.
+RunReport::Json runState(const platform::Scene& scene) {
+    using Json = RunReport::Json;
+    const StartLine* line = scene.findComponent<StartLine>();
+    if (!line) return Json(Json::value_t::discarded);
+    const Clear* clear =
+        line->ClearScriptHere ? line->ClearScriptHere.get() : scene.findComponent<Clear>();
+    const PlayerControl* player =
+        line->ControlScript ? line->ControlScript.get() : scene.findComponent<PlayerControl>();
+    Json run = Json::object();
+    run["GameStart"] = line->GameStart;
+    run["Timer"] = line->Timer;
+    run["GameClear"] = clear && clear->clears() > 0;
+    run["stars"] = clear ? clear->lastStars() : 0;
+    run["deaths"] = player ? player->deaths() : 0;
+    run["timeOvers"] = line->timeOvers();
+    run["resets"] = line->resets();
+    return run;
+}
+
+void addGameSections(RunReport& report) {
+    using Json = RunReport::Json;
+    report.add("run", [](const RunReport::Context& c) {
+        return c.engine.scene() ? runState(*c.engine.scene()) : Json(Json::value_t::discarded);
+    });
+}
 
 }  // namespace
 

@@ -22,7 +22,10 @@ bool RunReport::has(const std::string& key) const {
 
 RunReport::Json RunReport::build(const Context& context) const {
     Json report = Json::object();
-    for (const auto& [key, section] : sections_) report[key] = section(context);
+    for (const auto& [key, section] : sections_) {
+        Json value = section(context);
+        if (!value.is_discarded()) report[key] = std::move(value);
+    }
     return report;
 }
 

@@ -28,7 +28,8 @@ public:
     };
     using Section = std::function<Json(const Context&)>;
 
-    // Adding a key twice replaces the section in its first place.
+    // Adding a key twice replaces the section in its first place. A section that gives
+    // Json(Json::value_t::discarded) leaves its key out of that report.
     void add(std::string key, Section section);
     bool has(const std::string& key) const;
     Json build(const Context& context) const;

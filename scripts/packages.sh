@@ -7,7 +7,7 @@ SKYROTOR_PACKAGES=(
     libsdl2-dev libsdl2-mixer-dev libvorbis-dev
     libsdl2-image-dev libsdl2-ttf-dev fonts-wqy-microhei
     googletest libgtest-dev libbenchmark-dev
-    xvfb xauth  # a virtual X server: the window test and bench/coldstart
+    xvfb xauth xdotool  # a virtual X server and keys for the window tests, bench/coldstart
 )
 
 # Installs the packages that are not installed yet: as root with apt-get, otherwise through sudo.

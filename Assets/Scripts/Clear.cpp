@@ -86,6 +86,8 @@ void Clear::onOverlapBegin(const platform::Overlap& overlap) {
     if (!overlap.other || !overlap.other->compareTag("mainBody") || GameClear) return;
     if (startLineScriptHere) startLineScriptHere->GameStart = false;
     GameClear = true;
+    ++clearCount_;
+    lastStars_ = starBand(startLineScriptHere ? startLineScriptHere->Timer : 0.0f);
 
     DataManager* data = DataManager::Instance();
     const int i = StageNumber - 1;
@@ -129,7 +131,7 @@ void Clear::CheckAndSave() {
         if (!TrophyMode) record.stageList[StageNumber] = true;
     }
 
-    const int band = T >= Gold ? 3 : (T >= Silver ? 2 : 1);
+    const int band = starBand(T);
     if (stars[i] < band) {
         stars[i] = band;
         if (starSound) {
@@ -149,6 +151,10 @@ void Clear::CheckAndSave() {
         setActive(blockLayerHere.get(), true);
         Try_Reconnect();
     }
+}
+
+int Clear::starBand(float remaining) const {
+    return remaining >= Gold ? 3 : (remaining >= Silver ? 2 : 1);
 }
 
 void Clear::ClearMenu() {

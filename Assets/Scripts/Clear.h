@@ -74,10 +74,19 @@ public:
 
     bool isArmed() const { return loginChecker; }
 
+    // Goals reached since the scene loaded (GameClear goes back to false on a retry), and the
+    // stars (1 to 3) the last of them earned, 0 before the first. Run figures, not save data.
+    int clears() const { return clearCount_; }
+    int lastStars() const { return lastStars_; }
+
 private:
     void onStart() override;
     void onOverlapBegin(const platform::Overlap& overlap) override;
 
     void CheckAndSave();
     platform::Routine ExecuteWithDelay();
+    int starBand(float remaining) const;
+
+    int clearCount_ = 0;
+    int lastStars_ = 0;
 };

@@ -133,6 +133,10 @@ void GameManager::PlayEffect(const GameManager* gameManager, platform::SoundSour
 }
 
 void GameManager::onStart() {
+    // PauseGame does nothing while a menu covers the stage, so a result or a game over stays.
+    engine().onFocusChanged(this, [this](bool hasFocus) {
+        if (!hasFocus) PauseGame();
+    });
     setActive(BlockLayer.get(), false);
     Sound_On_Off = 1;
     MenuChecker = false;
@@ -164,6 +168,20 @@ void GameManager::onStart() {
     platform::SceneObject* howTo[4] = {EnglishHowTo.get(), KoreanHowTo.get(), ChineseHowTo.get(),
                                        TraditionalHowTo.get()};
     setActive(howTo[language - 1], true);
+}
+
+void GameManager::onFrame() {
+    if (!engine().input().backPressed()) return;
+    if (pauseMenuOpen())
+        ResumeGame();
+    else
+        PauseGame();
+}
+
+bool GameManager::pauseMenuOpen() const {
+    // The other menus set MenuChecker but leave the time running.
+    if (!MenuChecker || engine().time().timeScale() != 0.0f) return false;
+    return !StopMenu || StopMenu->activeSelf();
 }
 
 void GameManager::PauseGame() {

@@ -17,6 +17,8 @@ class UiText;
 // Everything around the run in a stage scene: the menus' texts in the player's language, the
 // how-to-play panel, pause, resume and quit, the stage's sound switch, and the next-stage button
 // with its star rule and its interstitial rhythm. Owns the sound multiplier and the menu flag.
+// Losing focus (another window, the background) pauses the stage as the pause button does; the
+// back key opens the pause menu, or resumes when the pause menu is the one open.
 class GameManager : public platform::Component {
 public:
     GameManager();
@@ -70,8 +72,12 @@ public:
     // The same for components that may have no GameManager: without one the multiplier is 1.
     static void PlayEffect(const GameManager* gameManager, platform::SoundSource* source);
 
+    // True while the pause menu (not the result or game-over state) covers the stage.
+    bool pauseMenuOpen() const;
+
 private:
     void onStart() override;
+    void onFrame() override;
 
     void ShowStageMessage(bool thankYou);
     void NextStageTransition();

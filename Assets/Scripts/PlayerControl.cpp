@@ -339,6 +339,7 @@ void PlayerControl::steerByStick() {
 
 void PlayerControl::Dead() {
     if (deathHandle) return;
+    ++deathCount_;
     GameManager::PlayEffect(GameManagerScriptHere.get(), audioSource.get());
     if (pauseImage_3) pauseImage_3->setEnabled(false);
     if (PropellerCollider) PropellerCollider->setEnabled(false);

@@ -75,6 +75,9 @@ public:
     platform::Routine WaitforDead();
     void GameOverParticleSystem();
 
+    // Deaths that took effect since the scene loaded (a run figure, not save data).
+    int deaths() const { return deathCount_; }
+
 private:
     void onEnable() override;
     void onStart() override;
@@ -122,4 +125,5 @@ private:
     float raycastTimer = 0.0f;
     float raycastInterval = 0.1f;
     platform::RoutineHandle deathHandle;
+    int deathCount_ = 0;
 };

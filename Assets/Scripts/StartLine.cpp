@@ -154,6 +154,7 @@ void StartLine::UpdateTimerDisplay() {
     const bool stuckDeathDue =
         gameOverZone && gameOverZone->stuckTimer >= gameOverZone->stuckTimeThreshold;
     if (Timer <= 0.0f && !overTimerHandle && !stuckDeathDue) {
+        ++timeOverCount_;
         GameManager::PlayEffect(gm, LoseSound.get());
         switchOn(ControlScript.get(), false);
         switchOn(PlayerCollider.get(), false);
@@ -233,6 +234,7 @@ void StartLine::ResetGameRecall() {
 }
 
 void StartLine::resetBody() {
+    ++resetCount_;
     Timer = StartTimer;
     if (timerText) timerText->setText(fixed2(StartTimer));
     if (StopMenu) StopMenu->setActive(false);

@@ -80,6 +80,12 @@ public:
     // True from a time over until the reset: blocks a second time over and a stuck death.
     bool overTimerRunning() const { return bool(overTimerHandle); }
 
+    // Run figures since the scene loaded, not save data: time overs, and resets of the stage
+    // (after a death, a time over or a retry button; one reset held behind an ad counts when it
+    // happens).
+    int timeOvers() const { return timeOverCount_; }
+    int resets() const { return resetCount_; }
+
 private:
     void onStart() override;
     void onFrame() override;
@@ -100,4 +106,6 @@ private:
     bool silvertimer = false;
     bool normaltimer = false;
     bool redtimer = false;
+    int timeOverCount_ = 0;
+    int resetCount_ = 0;
 };

@@ -48,6 +48,8 @@ void Input::fingerCancel(int fingerId) {
 }
 
 void Input::beginFrame() {
+    backPressed_ = backPending_;
+    backPending_ = false;
     // Fingers whose end was reported last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
     touches_.clear();

@@ -35,6 +35,9 @@ public:
         screenWidth_ = width;
         screenHeight_ = height;
     }
+    // The system's back action (a phone's back key, Escape, a gamepad's Back button). Presses
+    // fed between two beginFrame() calls read as one press in the frame that follows.
+    void pressBack() { backPending_ = true; }
 
     // Frame loop side.
     void beginFrame();
@@ -46,6 +49,8 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     bool isFingerDown(int fingerId) const;
+    // True in the one frame after a pressBack(), false in every other.
+    bool backPressed() const { return backPressed_; }
 
 private:
     struct Finger {
@@ -65,6 +70,8 @@ private:
     Vec3 acceleration_{0.0f, 0.0f, -1.0f};
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
+    bool backPending_ = false;
+    bool backPressed_ = false;
 };
 
 }  // namespace platform

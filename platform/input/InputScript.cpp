@@ -26,6 +26,7 @@ constexpr ActionSpec actionSpecs[] = {
     {InputScript::Action::Cancel, "cancel", "finger", 1},
     {InputScript::Action::Tilt, "tilt", "x y z", 3},
     {InputScript::Action::Screen, "screen", "width height", 2},
+    {InputScript::Action::Back, "back", "no values", 0},
 };
 
 const ActionSpec* findAction(std::string_view name) {
@@ -78,9 +79,11 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
     const ActionSpec* spec = findAction(words[1]);
     if (!spec)
         return "unknown action " + inQuotes(words[1]) +
-               " (expected down, move, up, cancel, tilt or screen)";
+               " (expected down, move, up, cancel, tilt, screen or back)";
     event.action = spec->action;
     const int given = int(words.size()) - 2;
+    if (given != spec->count && spec->count == 0)
+        return std::string(spec->name) + " takes no values, got " + std::to_string(given);
     if (given != spec->count)
         return std::string(spec->name) + " takes " + spec->arguments + " (" +
                std::to_string(spec->count) + " values), got " + std::to_string(given);
@@ -106,6 +109,8 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
                 if (!parseFloat(arg(i), component))
                     return "tilt must be three numbers in g, got " + inQuotes(arg(i));
             }
+            return {};
+        case InputScript::Action::Back:
             return {};
         case InputScript::Action::Screen:
             if (!parseInteger(arg(0), event.width) || !parseInteger(arg(1), event.height) ||
@@ -193,6 +198,9 @@ void InputScript::feed(Input& input, std::int64_t frame) {
             case Action::Screen:
                 input.setScreenSize(e.width, e.height);
                 break;
+            case Action::Back:
+                input.pressBack();
+                break;
         }
     }
 }
@@ -223,6 +231,8 @@ std::string InputScript::toText() const {
                 break;
             case Action::Screen:
                 out += ' ' + std::to_string(e.width) + ' ' + std::to_string(e.height);
+                break;
+            case Action::Back:
                 break;
         }
         out += '\n';

@@ -215,6 +215,10 @@ void SdlInputTranslator::handleKey(const SDL_KeyboardEvent& event, Engine& engin
     if (event.repeat) return;
     bool down = event.type == SDL_KEYDOWN;
     switch (event.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            if (down) engine.input().pressBack();
+            return;
         case SDL_SCANCODE_LEFT:
         case SDL_SCANCODE_A:
             keys_.left = down;
@@ -261,6 +265,10 @@ void SdlInputTranslator::handleController(const SDL_Event& event, Engine& engine
         default: {
             bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_BACK:
+                case SDL_CONTROLLER_BUTTON_B:
+                    if (down) engine.input().pressBack();
+                    return;
                 case SDL_CONTROLLER_BUTTON_A:
                     pad_.lift = down;
                     break;

@@ -26,6 +26,8 @@ class Log;
 //   is held, and sits stickReach pixels left or right of its press point (the left stick
 //   scaled by how far it is pushed); liftFinger on the right half is held while Space, Up, W or
 //   the gamepad's south button is.
+// Escape, the system's back key (AC Back) and a gamepad's Back or east (B) button press the
+// back action (Input::pressBack) once per press.
 // Keys are read by their position (scan codes, named as on a US layout); auto-repeats are
 // ignored.
 //

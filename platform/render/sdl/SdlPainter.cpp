@@ -63,13 +63,38 @@ void SdlPainter::drawArt(const ArtQuad& quad) {
     SDL_Rect dst{int(std::lround(cx - 0.5f * float(w))), int(std::lround(cy - 0.5f * float(h))), w,
                  h};
     if (isUpright(quad.rotation)) {
-        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        copyVisiblePart(texture, dst);
         return;
     }
     // SDL's angle turns clockwise as seen on the screen, ours counter-clockwise. On the software
     // renderer its rotating copy is several times faster than textured triangles.
     SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -double(quad.rotation), nullptr,
                      SDL_FLIP_NONE);
+}
+
+void SdlPainter::copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst) {
+    int textureW = 0, textureH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
+    if (textureW == dst.w && textureH == dst.h) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    // A stretched copy (art larger than the cache's largest side, or a zoom's stand-in): the
+    // software renderer scales through a scratch image of the whole source, so hand it only the
+    // part that lands on the screen.
+    const SDL_Rect screen{0, 0, view_.width, view_.height};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
+    const double sx = double(textureW) / dst.w, sy = double(textureH) / dst.h;
+    int x0 = int(std::floor((visible.x - dst.x) * sx));
+    int y0 = int(std::floor((visible.y - dst.y) * sy));
+    int x1 = std::min(textureW, int(std::ceil((visible.x + visible.w - dst.x) * sx)));
+    int y1 = std::min(textureH, int(std::ceil((visible.y + visible.h - dst.y) * sy)));
+    SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    // The whole source pixels taken may reach a little past the visible part; map them back.
+    SDL_Rect to{dst.x + int(std::lround(x0 / sx)), dst.y + int(std::lround(y0 / sy)),
+                int(std::lround(src.w / sx)), int(std::lround(src.h / sy))};
+    SDL_RenderCopy(renderer_, texture, &src, &to);
 }
 
 void SdlPainter::drawLine(Vec2 from, Vec2 to, float width, Color color) {

@@ -26,6 +26,7 @@ public:
     void drawText(const TextBlock& text) override;
 
 private:
+    void copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst);
     void drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                   SDL_Color color);
 

@@ -1,6 +1,7 @@
 #include <numeric>
 
 #include "StageRunScene.h"
+#include "platform/input/InputScript.h"
 
 namespace stage_run_test {
 namespace {
@@ -39,6 +40,59 @@ TEST_F(StageFlow, PauseDoesNothingWhileAMenuCoversTheStage) {
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_FALSE(h.find("Menus/Stop"));
     EXPECT_FALSE(sound("GmTic")->isPlaying());
+}
+
+TEST_F(StageFlow, FocusLossPausesUnlessAMenuCoversTheStage) {
+    load();
+    leaveStart();
+    h.engine().notifyFocusChanged(false);
+    EXPECT_TRUE(gm->MenuChecker);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(h.find("Menus/Stop"));
+    h.engine().notifyFocusChanged(true);  // coming back leaves the pause menu to the player
+    h.step();
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(h.find("Menus/Stop"));
+
+    gm->ResumeGame();
+    line->Timer = 45;
+    moveCharacter({20, 0});  // the result menu
+    ASSERT_TRUE(gm->MenuChecker);
+    h.engine().notifyFocusChanged(false);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(h.find("Menus/Stop"));
+}
+
+TEST_F(StageFlow, BackKeyOpensThePauseMenuAndResumesFromIt) {
+    load();
+    leaveStart();
+    std::string error;
+    auto script = platform::InputScript::parse("4 back\n6 back\n9 back\n9 back\n", "t", error);
+    ASSERT_TRUE(script) << error;
+    h.step(4 - int(h.engine().time().frameCount()), *script);  // runs up to frame 4
+    EXPECT_TRUE(gm->MenuChecker);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(h.find("Menus/Stop"));
+    h.step(1, *script);  // the press is read in its frame only
+    EXPECT_EQ(timeScale(), 0.0f);
+    h.step(1, *script);
+    EXPECT_FALSE(gm->MenuChecker);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(h.find("Menus/Stop"));
+    h.step(3, *script);  // two presses in one frame are one press
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(h.find("Menus/Stop"));
+    gm->ResumeGame();
+
+    // Over the result menu (or a game over) the back key does nothing.
+    line->Timer = 45;
+    moveCharacter({20, 0});
+    ASSERT_TRUE(gm->MenuChecker);
+    h.engine().input().pressBack();
+    h.step();
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(h.find("Menus/Stop"));
+    EXPECT_TRUE(gm->MenuChecker);
 }
 
 TEST_F(StageFlow, StarRuleThresholds) {

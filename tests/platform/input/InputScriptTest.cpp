@@ -54,9 +54,10 @@ TEST(InputScript, ReadsEveryActionWithCommentsAndBlankLines) {
         "  3\tmove 0 1010 -4e1\r\n"
         "3 tilt 0.25 -0.5 -0.75\n"
         "9 up 0 1010 210\n"
-        "12 cancel 3");
+        "12 cancel 3\n"
+        "12 back");
     const auto& e = script.events();
-    ASSERT_EQ(e.size(), 6u);
+    ASSERT_EQ(e.size(), 7u);
     EXPECT_EQ(e[0].action, InputScript::Action::Screen);
     EXPECT_EQ(e[0].width, 1280);
     EXPECT_EQ(e[0].height, 720);
@@ -68,6 +69,7 @@ TEST(InputScript, ReadsEveryActionWithCommentsAndBlankLines) {
     EXPECT_EQ(e[3].acceleration, (Vec3{0.25f, -0.5f, -0.75f}));
     EXPECT_EQ(e[5].action, InputScript::Action::Cancel);
     EXPECT_EQ(e[5].fingerId, 3);
+    EXPECT_EQ(e[6].action, InputScript::Action::Back);
     EXPECT_EQ(script.lastFrame(), 12);
 }
 
@@ -90,6 +92,7 @@ TEST(InputScript, MistakesNameFileLineAndWhat) {
         {"4 tilt 0 0 inf", "tilt must be three numbers in g, got \"inf\""},
         {"4 screen 0 720", "screen size must be two whole numbers of pixels above 0"},
         {"4 screen 1280.5 720", "screen size must be two whole numbers"},
+        {"4 back 1", "test.input:1: back takes no values, got 1"},
         {"5 down 0 1 2\n4 up 0 1 2", "test.input:2: frame 4 comes after frame 5"},
     };
     for (const Case& c : cases) {
@@ -124,8 +127,9 @@ TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {
     tilt.acceleration = {-0.0f, 1.0f / 3.0f, -1.0f};
     InputScript::Event cancel = event(7, Action::Cancel);
     cancel.fingerId = 4;
+    InputScript::Event back = event(7, Action::Back);
     InputScript script;
-    for (const auto& e : {screen, down, tilt, cancel}) script.add(e);
+    for (const auto& e : {screen, down, tilt, cancel, back}) script.add(e);
     InputScript again = parseOrFail(script.toText());
     ASSERT_EQ(again.events().size(), script.events().size());
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -188,6 +192,18 @@ TEST(InputScript, FeedCatchesUpOnSkippedFramesAndSetsTiltAndScreen) {
     EXPECT_TRUE(script.finished());
     input.beginFrame();
     EXPECT_EQ(describeFrame(input), "0:Began@1,1");
+}
+
+TEST(InputScript, BackIsReadInTheFrameAfterItsPressOnly) {
+    InputScript script = parseOrFail("2 back\n2 back\n4 back\n");
+    Input input;
+    std::vector<bool> seen;
+    for (int frame = 1; frame <= 5; ++frame) {
+        script.feed(input, frame);
+        input.beginFrame();
+        seen.push_back(input.backPressed());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST(InputScript, FrameNumbersMatchTheEnginesFrameCount) {

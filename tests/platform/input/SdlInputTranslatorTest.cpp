@@ -305,6 +305,35 @@ TEST_F(SdlInputTranslatorTest, TiltComesFromKeysOrTheAccelerometer) {
     }
 }
 
+TEST_F(SdlInputTranslatorTest, EscapeTheBackKeyAndTheGamepadsBackPressBack) {
+    const platform::Input& input = engine_.input();
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool back;
+    };
+    const Case cases[] = {
+        {"Escape", keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), true},
+        {"AC Back", keyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK), true},
+        {"Escape repeat", keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true), false},
+        {"Escape up", keyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE), false},
+        {"pad Back", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK), true},
+        {"pad B", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), true},
+        {"pad B up", padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), false},
+        {"pad A", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), false},
+    };
+    for (const Case& c : cases) {
+        send(c.event);
+        auto touches = frame();
+        EXPECT_EQ(input.backPressed(), c.back) << c.what;
+        if (c.back) {
+            EXPECT_TRUE(touches.empty()) << c.what << ": no finger for the back action";
+        }
+        frame();
+        EXPECT_FALSE(input.backPressed()) << c.what;
+    }
+}
+
 TEST_F(SdlInputTranslatorTest, FocusIsNotifiedOncePerChangeAndCancelsHeldControls) {
     send(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // already in front
     EXPECT_TRUE(focusChanges_.empty());
