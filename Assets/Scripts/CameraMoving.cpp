@@ -80,10 +80,18 @@ void CameraMoving::ShakeVeryWeak() {
     if (!isShaking) startRoutine(ShakeVeryWeakRoutine());
 }
 
-platform::Routine CameraMoving::ShakebigRoutine() { return shakeFor(0.6f, 0.75f, 0.3f); }
-platform::Routine CameraMoving::ShakeRoutine() { return shakeFor(0.45f, 0.45f, 0.16f); }
-platform::Routine CameraMoving::ShakeWeakRoutine() { return shakeFor(0.3f, 0.25f, 0.12f); }
-platform::Routine CameraMoving::ShakeVeryWeakRoutine() { return shakeFor(0.25f, 0.15f, 0.08f); }
+platform::Routine CameraMoving::ShakebigRoutine() {
+    return shakeFor(0.6f, 0.75f, 0.3f);
+}
+platform::Routine CameraMoving::ShakeRoutine() {
+    return shakeFor(0.45f, 0.45f, 0.16f);
+}
+platform::Routine CameraMoving::ShakeWeakRoutine() {
+    return shakeFor(0.3f, 0.25f, 0.12f);
+}
+platform::Routine CameraMoving::ShakeVeryWeakRoutine() {
+    return shakeFor(0.25f, 0.15f, 0.08f);
+}
 
 platform::Routine CameraMoving::shakeFor(float duration, float range, float waitAfter) {
     isShaking = true;

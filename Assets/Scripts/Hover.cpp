@@ -12,8 +12,8 @@
 namespace {
 
 bool lifts(const platform::Overlap& overlap) {
-    static constexpr std::array<std::string_view, 8> tags = {
-        "wall", "rock", "wood", "iron", "lion", "dragon", "train", "shield"};
+    static constexpr std::array<std::string_view, 8> tags = {"wall", "rock",   "wood",  "iron",
+                                                             "lion", "dragon", "train", "shield"};
     if (!overlap.other) return false;
     return std::find(tags.begin(), tags.end(), overlap.other->tag()) != tags.end();
 }

@@ -11,11 +11,11 @@
 #include "StartLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Sprite.h"
@@ -138,9 +138,13 @@ void PlayerControl::onEnable() {
     }
 }
 
-void PlayerControl::onStart() { DataManager::ApplyVolumeSetting(audioSource.get()); }
+void PlayerControl::onStart() {
+    DataManager::ApplyVolumeSetting(audioSource.get());
+}
 
-bool PlayerControl::stickMode() const { return record().RotationMode; }
+bool PlayerControl::stickMode() const {
+    return record().RotationMode;
+}
 
 int PlayerControl::movePossible() const {
     return ClearScripthere ? ClearScripthere->MovePossible : 1;
@@ -172,11 +176,11 @@ void PlayerControl::blendUpright(float factor) {
 
 void PlayerControl::CheckGrounded() {
     platform::Vec3 p = object().position();
-    isGrounded = scene()
-                     .physics()
-                     .raycast({p.x, p.y}, {0.0f, -1.0f}, raycastDistance,
-                              std::uint32_t(groundLayer))
-                     .has_value();
+    isGrounded =
+        scene()
+            .physics()
+            .raycast({p.x, p.y}, {0.0f, -1.0f}, raycastDistance, std::uint32_t(groundLayer))
+            .has_value();
 }
 
 void PlayerControl::onPhysicsStep() {
@@ -204,11 +208,18 @@ void PlayerControl::HandleTouches() {
     for (int i = 0; i < input.touchCount(); ++i) {
         const platform::Touch touch = input.touches()[std::size_t(i)];
         switch (touch.phase) {
-        case platform::TouchPhase::Ended:
-        case platform::TouchPhase::Canceled: HandleTouchEnded(touch); break;
-        case platform::TouchPhase::Moved: HandleTouchMoved(touch); break;
-        case platform::TouchPhase::Began: HandleTouchBegan(touch); break;
-        case platform::TouchPhase::Stationary: break;
+            case platform::TouchPhase::Ended:
+            case platform::TouchPhase::Canceled:
+                HandleTouchEnded(touch);
+                break;
+            case platform::TouchPhase::Moved:
+                HandleTouchMoved(touch);
+                break;
+            case platform::TouchPhase::Began:
+                HandleTouchBegan(touch);
+                break;
+            case platform::TouchPhase::Stationary:
+                break;
         }
     }
 }

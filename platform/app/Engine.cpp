@@ -37,9 +37,9 @@ void Engine::setScene(std::unique_ptr<Scene> next) {
         // Kept objects leave the old scene untouched before it is torn down.
         std::vector<SceneObject*> keptRoots;
         for (const auto& root : scene_->roots())
-            if (std::find_if(keptObjects_.begin(), keptObjects_.end(), [&](const Ref<SceneObject>& r) {
-                    return r.get() == root.get();
-                }) != keptObjects_.end())
+            if (std::find_if(keptObjects_.begin(), keptObjects_.end(),
+                             [&](const Ref<SceneObject>& r) { return r.get() == root.get(); }) !=
+                keptObjects_.end())
                 keptRoots.push_back(root.get());
         for (SceneObject* root : keptRoots) kept.push_back(scene_->carryOut(*root));
         scene_.reset();
@@ -100,8 +100,8 @@ void Engine::callLater(Component& component, std::string operation, float delayS
                      component.object().path());
         return;
     }
-    delayedCalls_.push_back(
-        {Ref<Component>(&component), std::move(operation), time_.time() + std::max(0.0f, delaySeconds)});
+    delayedCalls_.push_back({Ref<Component>(&component), std::move(operation),
+                             time_.time() + std::max(0.0f, delaySeconds)});
 }
 
 void Engine::runDelayedCalls() {

@@ -35,7 +35,10 @@ public:
     bool openFile(const std::filesystem::path& path);
     void setEchoToStderr(bool echo) { echo_ = echo; }
     // Every line from now on is also appended here.
-    void startCapture() { capturing_ = true; captured_.clear(); }
+    void startCapture() {
+        capturing_ = true;
+        captured_.clear();
+    }
     const std::vector<LogLine>& captured() const { return captured_; }
     // True when a captured line contains the text.
     bool capturedContains(std::string_view text) const;

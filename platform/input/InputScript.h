@@ -14,8 +14,8 @@ namespace platform {
 
 class Input;
 
-// A timeline of finger, tilt and back-key events keyed by frame number, read from the line-based text
-// format of docs/input-script.md. The headless runner and tests play it into an Input; replays
+// A timeline of finger, tilt and back-key events keyed by frame number, read from the line-based
+// text format of docs/input-script.md. The headless runner and tests play it into an Input; replays
 // are written in the same format. Frame 1 is the first frame the engine runs (the value of
 // Time::frameCount() during that frame); the events of frame N are fed just before frame N's
 // Engine::frame(), in file order, so the game reads them in that frame.

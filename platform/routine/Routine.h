@@ -71,12 +71,20 @@ struct RoutineWait {
 };
 
 // Resumes in the routine phase of the next frame.
-inline RoutineWait nextFrame() { return {WaitKind::NextFrame}; }
+inline RoutineWait nextFrame() {
+    return {WaitKind::NextFrame};
+}
 // Resumes after the world step of the next physics step, with its contact callbacks done.
-inline RoutineWait nextPhysicsStep() { return {WaitKind::NextPhysicsStep}; }
+inline RoutineWait nextPhysicsStep() {
+    return {WaitKind::NextPhysicsStep};
+}
 // Resumes in the first frame whose scaled clock has reached the wait's start plus s.
-inline RoutineWait seconds(double s) { return {WaitKind::ScaledSeconds, s}; }
+inline RoutineWait seconds(double s) {
+    return {WaitKind::ScaledSeconds, s};
+}
 // The same on the unscaled clock: it runs on while the game is paused.
-inline RoutineWait realSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline RoutineWait realSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
 
 }  // namespace platform

@@ -28,10 +28,18 @@ void RoutineScheduler::park(std::uint64_t id, WaitKind kind, double seconds) {
     Entry& entry = entries_.at(id);
     entry.kind = kind;
     switch (kind) {
-        case WaitKind::NextPhysicsStep: physicsWaiters_.push_back(id); return;
-        case WaitKind::NextFrame: entry.due = 0.0; break;
-        case WaitKind::ScaledSeconds: entry.due = time_.time() + seconds; break;
-        case WaitKind::RealSeconds: entry.due = time_.realTime() + seconds; break;
+        case WaitKind::NextPhysicsStep:
+            physicsWaiters_.push_back(id);
+            return;
+        case WaitKind::NextFrame:
+            entry.due = 0.0;
+            break;
+        case WaitKind::ScaledSeconds:
+            entry.due = time_.time() + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            entry.due = time_.realTime() + seconds;
+            break;
     }
     frameWaiters_.push_back(id);
 }
@@ -96,8 +104,12 @@ void RoutineScheduler::resumeList(std::vector<std::uint64_t>& list, bool frameLi
     }
 }
 
-void RoutineScheduler::resumePhysicsStepWaiters() { resumeList(physicsWaiters_, false); }
+void RoutineScheduler::resumePhysicsStepWaiters() {
+    resumeList(physicsWaiters_, false);
+}
 
-void RoutineScheduler::resumeFrameWaiters() { resumeList(frameWaiters_, true); }
+void RoutineScheduler::resumeFrameWaiters() {
+    resumeList(frameWaiters_, true);
+}
 
 }  // namespace platform

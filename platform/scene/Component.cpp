@@ -8,9 +8,15 @@ namespace platform {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-Log& Component::log() const { return engine().log(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+Log& Component::log() const {
+    return engine().log();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
@@ -42,7 +48,9 @@ void Component::stopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::stopAllRoutines() { engine().routines().stopAllOwnedBy(this); }
+void Component::stopAllRoutines() {
+    engine().routines().stopAllOwnedBy(this);
+}
 
 void Component::callLater(std::string_view operation, float delaySeconds) {
     engine().callLater(*this, std::string(operation), delaySeconds);

@@ -34,7 +34,9 @@ public:
     const ComponentType* find(std::string_view name) const;
     const ComponentType* find(std::type_index cppType) const;
     template <class C>
-    const ComponentType* find() const { return find(typeid(C)); }
+    const ComponentType* find() const {
+        return find(typeid(C));
+    }
     // The registered name of a C++ class, or "component" when it is not registered.
     std::string nameOf(std::type_index cppType) const;
 

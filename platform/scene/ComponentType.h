@@ -28,7 +28,10 @@ public:
 
     ComponentType(std::string name, std::type_index cppType, Factory factory,
                   std::function<bool(const Component&)> isA)
-        : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), isA_(std::move(isA)) {}
+        : name_(std::move(name)),
+          cppType_(cppType),
+          factory_(std::move(factory)),
+          isA_(std::move(isA)) {}
 
     const std::string& name() const { return name_; }
     std::type_index cppType() const { return cppType_; }
@@ -55,13 +58,34 @@ private:
 
 template <class T>
 struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
-template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+};
 
 // The typed face of a ComponentType, used by each class's describe() to register its fields and
 // operations once:
@@ -85,15 +109,24 @@ public:
     }
 
     ComponentTypeBuilder& operation(std::string name, void (C::*method)()) {
-        type_.addOperation(std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); });
+        type_.addOperation(std::move(name),
+                           [method](Component& c) { (static_cast<C&>(c).*method)(); });
         return *this;
     }
 
 private:
-    template <class X> struct IsVector : std::false_type {};
-    template <class X> struct IsVector<std::vector<X>> : std::true_type { using Element = X; };
-    template <class X> struct IsRef : std::false_type {};
-    template <class X> struct IsRef<Ref<X>> : std::true_type { using Target = X; };
+    template <class X>
+    struct IsVector : std::false_type {};
+    template <class X>
+    struct IsVector<std::vector<X>> : std::true_type {
+        using Element = X;
+    };
+    template <class X>
+    struct IsRef : std::false_type {};
+    template <class X>
+    struct IsRef<Ref<X>> : std::true_type {
+        using Target = X;
+    };
 
     template <class V>
     void describeValue(FieldInfo& info, bool asElement) {

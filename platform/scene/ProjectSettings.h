@@ -19,7 +19,10 @@ struct ProjectSettings {
     // Bit b of collisionMasks[a]: layers a and b collide. Symmetric; all set by default.
     std::array<std::uint32_t, layerCount> collisionMasks;
 
-    ProjectSettings() { collisionMasks.fill(0xFFFFFFFFu); layers[0] = "Default"; }
+    ProjectSettings() {
+        collisionMasks.fill(0xFFFFFFFFu);
+        layers[0] = "Default";
+    }
 
     // -1 when no layer has this name.
     int layerIndex(std::string_view name) const {

@@ -46,7 +46,8 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     for (const auto& root : roots_)
         root->visit(false, [&](const SceneObject& o) {
-            if (o.tag() == tag && !o.isDestroyPending()) found.push_back(const_cast<SceneObject*>(&o));
+            if (o.tag() == tag && !o.isDestroyPending())
+                found.push_back(const_cast<SceneObject*>(&o));
             return true;
         });
     return found;
@@ -84,7 +85,9 @@ void Scene::destroy(Component& component) {
     componentsToDestroy_.push_back(Ref<Component>(&component));
 }
 
-void Scene::registerComponent(Component& component) { components_.push_back(&component); }
+void Scene::registerComponent(Component& component) {
+    components_.push_back(&component);
+}
 
 void Scene::makeLive() {
     if (live_) return;
@@ -212,7 +215,9 @@ std::unique_ptr<SceneObject> Scene::detachRoot(SceneObject& root) {
     return owned;
 }
 
-void Scene::adoptRoot(std::unique_ptr<SceneObject> root) { roots_.push_back(std::move(root)); }
+void Scene::adoptRoot(std::unique_ptr<SceneObject> root) {
+    roots_.push_back(std::move(root));
+}
 
 void Scene::carryIn(std::unique_ptr<SceneObject> root) {
     root->adoptScene(*this);

@@ -79,8 +79,7 @@ std::string SceneObject::path() const {
 
 Vec3 SceneObject::position() const {
     if (!parent_) return localPosition_;
-    return {parent_->transformPoint(localPosition_.xy()),
-            parent_->position().z + localPosition_.z};
+    return {parent_->transformPoint(localPosition_.xy()), parent_->position().z + localPosition_.z};
 }
 
 void SceneObject::setPosition(Vec3 world) {
@@ -105,8 +104,12 @@ Vec3 SceneObject::lossyScale() const {
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
-Vec2 SceneObject::right() const { return rotate({1.0f, 0.0f}, rotation()); }
-Vec2 SceneObject::up() const { return rotate({0.0f, 1.0f}, rotation()); }
+Vec2 SceneObject::right() const {
+    return rotate({1.0f, 0.0f}, rotation());
+}
+Vec2 SceneObject::up() const {
+    return rotate({0.0f, 1.0f}, rotation());
+}
 
 Vec2 SceneObject::transformPoint(Vec2 local) const {
     Vec3 s = lossyScale();

@@ -16,7 +16,8 @@ TEST(backgroundPara, LayersFollowTheirShareOfTheCamerasMovement) {
       {"name": "Along", "components": [{"type": "backgroundPara", "parallaxEffect": 1}]},
       {"name": "OnMarker", "components": [
          {"type": "backgroundPara", "parallaxEffect": 1, "cameraTransform": "Marker"}]}
-    ]})")) << h.lastError();
+    ]})"))
+        << h.lastError();
     h.step(1);
     h.find("Cam")->setPosition({5.0f, 3.0f, -8.0f});
     h.step(1);

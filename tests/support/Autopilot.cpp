@@ -14,9 +14,9 @@ namespace {
 
 // Steering and lift gains found by trial on the shipped character; the flight only has to be
 // safe, not fast.
-constexpr float kCruise = 4.0f;    // m/s along the route
-constexpr float kClimb = 2.6f;     // m/s up or down at most
-constexpr float kReach = 1.2f;     // m: a waypoint closer than this is passed
+constexpr float kCruise = 4.0f;       // m/s along the route
+constexpr float kClimb = 2.6f;        // m/s up or down at most
+constexpr float kReach = 1.2f;        // m: a waypoint closer than this is passed
 constexpr float kStickFull = 150.0f;  // px of thumb travel that asks for full steering
 
 }  // namespace
@@ -79,9 +79,8 @@ Autopilot::Result Autopilot::fly(int maxFrames) {
             return result;
         }
         if (started && goal->MovePossible == 0) {
-            result.failure = "the character died near (" +
-                             std::to_string(body->position().x) + ", " +
-                             std::to_string(body->position().y) + ") heading for waypoint " +
+            result.failure = "the character died near (" + std::to_string(body->position().x) +
+                             ", " + std::to_string(body->position().y) + ") heading for waypoint " +
                              std::to_string(next_);
             return result;
         }

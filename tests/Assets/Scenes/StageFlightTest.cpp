@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Clear.h"
 #include "DataManager.h"
@@ -24,11 +24,37 @@ struct Flight {
 const std::vector<Flight>& flights() {
     static const std::vector<Flight> all = {
         {"Stage_1", 1, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
-        {"Stage_2", 2, {{8, 8.5f}, {14, 9}, {20, 8}, {22, 3}, {28, 2.5f}, {32, 3}, {35, 8.5f},
-                        {40, 9}, {45, 8}, {47, 3}, {53, 3}, {57, 4.2f}, {62, 1.8f}}},
-        {"Stage_3", 3, {{8, 3.2f}, {14, 2.5f}, {20.5f, 3}, {22.5f, 9}, {22.5f, 13}, {19.5f, 14},
-                        {19.5f, 19}, {21, 21}, {27, 20.5f}, {31, 17}, {36, 16.5f}, {36, 20.5f},
-                        {42, 20.5f}, {44, 15.8f}}},
+        {"Stage_2",
+         2,
+         {{8, 8.5f},
+          {14, 9},
+          {20, 8},
+          {22, 3},
+          {28, 2.5f},
+          {32, 3},
+          {35, 8.5f},
+          {40, 9},
+          {45, 8},
+          {47, 3},
+          {53, 3},
+          {57, 4.2f},
+          {62, 1.8f}}},
+        {"Stage_3",
+         3,
+         {{8, 3.2f},
+          {14, 2.5f},
+          {20.5f, 3},
+          {22.5f, 9},
+          {22.5f, 13},
+          {19.5f, 14},
+          {19.5f, 19},
+          {21, 21},
+          {27, 20.5f},
+          {31, 17},
+          {36, 16.5f},
+          {36, 20.5f},
+          {42, 20.5f},
+          {44, 15.8f}}},
     };
     return all;
 }
@@ -91,8 +117,8 @@ TEST(StageFlightRecorder, RecordsFlightsWhenAsked) {
         if (!result.reachedGoal) continue;
         std::filesystem::create_directories(runFile(flight).parent_path());
         std::ofstream out(runFile(flight));
-        out << "# " << flight.scene << ": autopilot flight, goal at frame " << result.frames
-            << "\n" << pilot.recording().toText();
+        out << "# " << flight.scene << ": autopilot flight, goal at frame " << result.frames << "\n"
+            << pilot.recording().toText();
         std::cout << flight.scene << ": goal at frame " << result.frames << "\n";
     }
 }

@@ -78,7 +78,7 @@ void PrintTo(const DataSetting& record, std::ostream* os) {
 namespace {
 
 class DataSettingRead : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         log.setEchoToStderr(false);
         log.startCapture();

@@ -25,8 +25,8 @@ std::string sceneWith(float zoneRotation, const std::string& obstacles) {
 }
 
 std::string obstacle(const char* name, const char* tag, float x) {
-    return std::string(R"(, {"name": ")") + name + R"(", "tag": ")" + tag +
-           R"(", "position": [)" + std::to_string(x) +
+    return std::string(R"(, {"name": ")") + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
+           std::to_string(x) +
            R"(, 0], "components": [{"type": "BoxCollider", "size": [0.3, 0.3]}]})";
 }
 
@@ -51,9 +51,13 @@ TEST(Hover, LiftIsSharedAmongTheOverlappingObstaclesAlongTheZonesUp) {
     };
     const Case cases[] = {
         {"one wall", 0.0f, obstacle("A", "wall", 0.8f), {0.0f, 1.0f}},
-        {"wall and lion", 0.0f, obstacle("A", "wall", 0.8f) + obstacle("B", "lion", -0.8f),
+        {"wall and lion",
+         0.0f,
+         obstacle("A", "wall", 0.8f) + obstacle("B", "lion", -0.8f),
          {0.0f, 1.0f}},
-        {"turned zone", 90.0f, obstacle("A", "rock", 0.8f) + obstacle("B", "train", -0.8f),
+        {"turned zone",
+         90.0f,
+         obstacle("A", "rock", 0.8f) + obstacle("B", "train", -0.8f),
          {-1.0f, 0.0f}},
         {"unlisted tag", 0.0f, obstacle("A", "boost", 0.8f), {0.0f, 0.0f}},
     };

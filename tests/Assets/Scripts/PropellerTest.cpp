@@ -66,10 +66,10 @@ TEST_F(PropellerTest, WoodPushesAwayFromThePointAlongThePropellersOwnAxes) {
         Vec2 point;
         Vec2 push;  // in units of force × 0.02
     };
-    for (Case c : {Case{0.0f, {0.3f, 0.2f}, {-1.0f, -1.0f}},
-                   Case{0.0f, {-0.3f, -0.2f}, {1.0f, 1.0f}},
-                   Case{0.0f, {0.0f, 0.0f}, {-1.0f, -1.0f}},  // level counts as right and above
-                   Case{90.0f, {0.3f, 0.2f}, {1.0f, -1.0f}}}) {
+    for (Case c :
+         {Case{0.0f, {0.3f, 0.2f}, {-1.0f, -1.0f}}, Case{0.0f, {-0.3f, -0.2f}, {1.0f, 1.0f}},
+          Case{0.0f, {0.0f, 0.0f}, {-1.0f, -1.0f}},  // level counts as right and above
+          Case{90.0f, {0.3f, 0.2f}, {1.0f, -1.0f}}}) {
         SCOPED_TRACE(testing::Message() << c.rotation << " " << c.point.x << "," << c.point.y);
         h.find("Propeller")->setPosition({0.0f, 0.0f, 0.0f});
         h.find("Propeller")->setRotation(c.rotation);
@@ -136,9 +136,9 @@ TEST_F(PropellerTest, CrashSoundsFollowTheSoundSwitch) {
         bool plays;
         float volume;
     };
-    for (const Case& c : {Case{{"Crash_1", "Crash_2", "Crash_3"}, 1, true, 1.0f},
-                          Case{{"Crash_1", "Crash_2", "Crash_3"}, 0, true, 0.0f},
-                          Case{{}, 1, false, 1.0f}}) {
+    for (const Case& c :
+         {Case{{"Crash_1", "Crash_2", "Crash_3"}, 1, true, 1.0f},
+          Case{{"Crash_1", "Crash_2", "Crash_3"}, 0, true, 0.0f}, Case{{}, 1, false, 1.0f}}) {
         support::Harness fresh;
         ASSERT_TRUE(fresh.loadSceneText(sceneText));
         fresh.step(1);

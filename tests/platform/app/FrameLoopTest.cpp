@@ -29,7 +29,9 @@ public:
     void onDisable() override { trace.push_back("disable"); }
     void onDestroy() override { trace.push_back("destroy"); }
     void Ping() { trace.push_back("ping"); }
-    static void describe(ComponentTypeBuilder<Recorder>& t) { t.operation("Ping", &Recorder::Ping); }
+    static void describe(ComponentTypeBuilder<Recorder>& t) {
+        t.operation("Ping", &Recorder::Ping);
+    }
 
 private:
     Routine stepWaiter() {
@@ -67,8 +69,7 @@ TEST_F(FrameLoop, HooksRunInDocumentedOrder) {
     recorder->callLater("Ping", 0.0f);
     engine.frame(0.04f);
     EXPECT_EQ(trace, (std::vector<std::string>{"start", "physics", "after-step", "physics",
-                                               "after-step", "frame", "routine", "ping",
-                                               "late"}));
+                                               "after-step", "frame", "routine", "ping", "late"}));
 }
 
 TEST_F(FrameLoop, PhysicsStepsFollowScaledTimeWithACap) {
@@ -81,7 +82,7 @@ TEST_F(FrameLoop, PhysicsStepsFollowScaledTimeWithACap) {
         {1.0f, 1.0f / 30, {1, 2, 2, 1, 2, 2}},  // 30 fps against 50 Hz: 5 steps per 3 frames
         {1.0f, 0.01f, {0, 1, 0, 1}},
         {0.5f, 0.04f, {1, 1, 1}},
-        {0.0f, 0.04f, {0, 0, 0}},            // a paused game runs no physics
+        {0.0f, 0.04f, {0, 0, 0}},  // a paused game runs no physics
         {1.0f, 1.0f, {Engine::maxPhysicsStepsPerFrame, Engine::maxPhysicsStepsPerFrame}},
     };
     for (const Case& c : cases) {
@@ -116,8 +117,8 @@ TEST_F(FrameLoop, DestructionWaitsForTheSafePoint) {
     trace.clear();
     engine.frame(0.02f);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(trace, (std::vector<std::string>{"physics", "after-step", "frame", "routine",
-                                               "late", "disable", "destroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"physics", "after-step", "frame", "routine", "late",
+                                               "disable", "destroy"}));
     EXPECT_EQ(engine.routines().count(), 0u);
 }
 
