@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/scene/AssetFiles.h"
@@ -22,13 +25,16 @@ std::uint64_t makeKey(std::size_t art, int width, int height, bool flipX, bool f
 }
 
 // The SVG with its root element sized to exactly width × height and its picture stretched to
-// fill it, so SDL_image rasterises at that size whatever the art's own aspect.
-std::string sizedSvg(std::string_view svg, int width, int height) {
+// fill it, so SDL_image rasterises at that size whatever the art's own aspect. With a region
+// (fractions of the whole picture) only that part of the picture fills the size: one tile of art
+// too large for a single texture.
+std::string sizedSvg(std::string_view svg, int width, int height,
+                     const SdlArtCache::Region* region = nullptr) {
     std::size_t open = svg.find("<svg");
     if (open == std::string_view::npos) return std::string(svg);
     std::size_t pos = open + 4;
     std::string attributes;
-    std::string oldWidth, oldHeight;
+    std::string oldWidth, oldHeight, oldViewBox;
     bool hasViewBox = false;
     while (pos < svg.size()) {
         while (pos < svg.size() && std::isspace(static_cast<unsigned char>(svg[pos]))) ++pos;
@@ -57,8 +63,10 @@ std::string sizedSvg(std::string_view svg, int width, int height) {
             oldWidth = value;
         } else if (name == "height") {
             oldHeight = value;
+        } else if (name == "viewBox") {
+            hasViewBox = true;
+            oldViewBox = value;
         } else if (name != "preserveAspectRatio") {
-            if (name == "viewBox") hasViewBox = true;
             attributes += ' ';
             attributes += svg.substr(nameStart, attrEnd - nameStart);
         }
@@ -66,8 +74,29 @@ std::string sizedSvg(std::string_view svg, int width, int height) {
     std::string out(svg.substr(0, open));
     out += "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
            "\" preserveAspectRatio=\"none\"";
-    if (!hasViewBox && !oldWidth.empty() && !oldHeight.empty())
-        out += " viewBox=\"0 0 " + oldWidth + " " + oldHeight + "\"";
+    double box[4] = {0.0, 0.0, std::strtod(oldWidth.c_str(), nullptr),
+                     std::strtod(oldHeight.c_str(), nullptr)};
+    if (hasViewBox) {
+        std::string numbers(oldViewBox);
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        std::istringstream in(numbers);
+        in.imbue(std::locale::classic());
+        for (double& v : box) in >> v;
+    }
+    if (region && box[2] > 0.0 && box[3] > 0.0) {
+        box[0] += region->x * box[2];
+        box[1] += region->y * box[3];
+        box[2] *= region->width;
+        box[3] *= region->height;
+    }
+    if (hasViewBox || (box[2] > 0.0 && box[3] > 0.0)) {
+        std::ostringstream viewBox;
+        viewBox.imbue(std::locale::classic());
+        viewBox.precision(9);
+        viewBox << " viewBox=\"" << box[0] << ' ' << box[1] << ' ' << box[2] << ' ' << box[3]
+                << '"';
+        out += viewBox.str();
+    }
     out += attributes;
     out += svg.substr(pos);
     return out;
@@ -110,6 +139,8 @@ void SdlArtCache::setFolder(const std::filesystem::path& folder) {
 void SdlArtCache::clear() {
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    for (auto& [key, t] : tiles_) SDL_DestroyTexture(t.texture);
+    tiles_.clear();
     misses_.clear();
     for (Art& art : arts_) std::fill(std::begin(art.hasLast), std::end(art.hasLast), false);
     if (white_) SDL_DestroyTexture(white_);
@@ -130,8 +161,9 @@ SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
     return &arts_.back();
 }
 
-SDL_Texture* SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY) {
-    std::string text = sizedSvg(art.svg, width, height);
+SDL_Texture* SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY,
+                                    const Region* region) {
+    std::string text = sizedSvg(art.svg, width, height, region);
     SDL_RWops* source = SDL_RWFromConstMem(text.data(), int(text.size()));
     SDL_Surface* loaded = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
     if (source) SDL_RWclose(source);
@@ -189,6 +221,49 @@ SDL_Texture* SdlArtCache::texture(std::string_view name, int width, int height, 
     return made;
 }
 
+SDL_Texture* SdlArtCache::tile(std::string_view name, int fullWidth, int fullHeight,
+                               const SDL_Rect& part, bool flipX, bool flipY) {
+    if (!renderer_ || part.w < 1 || part.h < 1 || fullWidth < 1 || fullHeight < 1) return nullptr;
+    Art* art = find(name);
+    if (art->broken) return nullptr;
+    TileKey key{std::size_t(art - arts_.data()),
+                fullWidth,
+                fullHeight,
+                part.x,
+                part.y,
+                part.w,
+                part.h,
+                flipX,
+                flipY};
+    if (auto it = tiles_.find(key); it != tiles_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // The part is given in the mirrored picture's pixels; take the matching part of the art.
+    double x = flipX ? fullWidth - part.x - part.w : part.x;
+    double y = flipY ? fullHeight - part.y - part.h : part.y;
+    Region region{x / fullWidth, y / fullHeight, double(part.w) / fullWidth,
+                  double(part.h) / fullHeight};
+    SDL_Texture* made = rasterise(*art, part.w, part.h, flipX, flipY, &region);
+    if (!made) return nullptr;
+    tiles_.emplace(key, Texture{made, frame_});
+    return made;
+}
+
+bool SdlArtCache::sizeSettled(std::string_view name, int width, int height) {
+    Art* art = find(name);
+    bool settled = art->askedWidth == width && art->askedHeight == height &&
+                   art->askedLastFrame >= frame_ - 1 && art->askedFirstFrame < frame_;
+    if (art->askedWidth != width || art->askedHeight != height ||
+        art->askedLastFrame < frame_ - 1) {
+        art->askedWidth = width;
+        art->askedHeight = height;
+        art->askedFirstFrame = frame_;
+    }
+    art->askedLastFrame = frame_;
+    return settled;
+}
+
 SDL_Texture* SdlArtCache::white() {
     if (white_ || !renderer_) return white_;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
@@ -203,6 +278,11 @@ void SdlArtCache::endFrame() {
     ++frame_;
     if (frame_ % sweepEveryFrames != 0) return;
     std::erase_if(textures_, [&](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    std::erase_if(tiles_, [&](const auto& entry) {
         if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
         SDL_DestroyTexture(entry.second.texture);
         return true;

@@ -24,7 +24,12 @@ class Log;
 // from its second frame on. Off-screen renders always rasterise at once.
 class SdlArtCache {
 public:
-    static constexpr int maxSide = 4096;  // larger art is drawn stretched from this size
+    static constexpr int maxSide = 4096;  // larger art is drawn in tiles (see tile())
+
+    // A part of a picture, in fractions of its whole width and height.
+    struct Region {
+        double x, y, width, height;
+    };
 
     explicit SdlArtCache(Log& log) : log_(log) {}
     ~SdlArtCache();
@@ -39,13 +44,21 @@ public:
     // when the art is missing or broken (logged once per art).
     SDL_Texture* texture(std::string_view art, int width, int height, bool flipX, bool flipY,
                          bool approximate);
+    // One tile of art drawn at fullWidth × fullHeight, too large for one texture: `part` is the
+    // tile's rectangle in the (mirrored, if asked) picture's pixels, rasterised at its own size
+    // so big art stays sharp. Tiles are kept and dropped like other textures.
+    SDL_Texture* tile(std::string_view art, int fullWidth, int fullHeight, const SDL_Rect& part,
+                      bool flipX, bool flipY);
+    // True when the art was asked for at this size in the previous frame too; a zoom, which
+    // asks for a new size every frame, is then drawn stretched instead of in fresh tiles.
+    bool sizeSettled(std::string_view art, int width, int height);
     // A small white texture for plain shapes.
     SDL_Texture* white();
 
     void endFrame();
     // Drops every texture (the renderer they belong to is going away).
     void clear();
-    std::size_t textureCount() const { return textures_.size(); }
+    std::size_t textureCount() const { return textures_.size() + tiles_.size(); }
 
 private:
     struct StringHash {
@@ -60,6 +73,23 @@ private:
         bool broken = false;
         std::uint64_t lastKey[4] = {};
         bool hasLast[4] = {};
+        int askedWidth = 0, askedHeight = 0;
+        std::int64_t askedFirstFrame = -2, askedLastFrame = -2;
+    };
+    struct TileKey {
+        std::size_t art;
+        int fullWidth, fullHeight, x, y, width, height;
+        bool flipX, flipY;
+        bool operator==(const TileKey&) const = default;
+    };
+    struct TileKeyHash {
+        std::size_t operator()(const TileKey& k) const {
+            std::size_t h = k.art;
+            for (int v : {k.fullWidth, k.fullHeight, k.x, k.y, k.width, k.height,
+                          int(k.flipX) * 2 + int(k.flipY)})
+                h = h * 1000003u ^ std::size_t(unsigned(v));
+            return h;
+        }
     };
     struct Texture {
         SDL_Texture* texture;
@@ -67,7 +97,8 @@ private:
     };
 
     Art* find(std::string_view name);
-    SDL_Texture* rasterise(Art& art, int width, int height, bool flipX, bool flipY);
+    SDL_Texture* rasterise(Art& art, int width, int height, bool flipX, bool flipY,
+                           const Region* region = nullptr);
 
     Log& log_;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,6 +106,7 @@ private:
     std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> index_;
     std::vector<Art> arts_;
     std::unordered_map<std::uint64_t, Texture> textures_;
+    std::unordered_map<TileKey, Texture, TileKeyHash> tiles_;
     std::unordered_map<std::uint64_t, std::int64_t> misses_;  // key → frame it was last asked for
     SDL_Texture* white_ = nullptr;
     std::int64_t frame_ = 0;

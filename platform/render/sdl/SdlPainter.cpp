@@ -52,16 +52,21 @@ void SdlPainter::drawArt(const ArtQuad& quad) {
     int w = int(std::lround(quad.size.x * ppm));
     int h = int(std::lround(quad.size.y * ppm));
     if (w < 1 || h < 1) return;
-    SDL_Texture* texture = art_.texture(quad.art, w, h, quad.flipX, quad.flipY, approximate_);
-    if (!texture) return;
     SDL_Color color = toSdl(quad.color);
     Vec2 centre = view_.worldToPixel(quad.centre);
     float cx = centre.x;
     float cy = float(view_.height) - centre.y;  // SDL counts rows from the top
-
-    tint(texture, color, quad.blend);
     SDL_Rect dst{int(std::lround(cx - 0.5f * float(w))), int(std::lround(cy - 0.5f * float(h))), w,
                  h};
+    bool oversized = w > SdlArtCache::maxSide || h > SdlArtCache::maxSide;
+    if (oversized && isUpright(quad.rotation) &&
+        (!approximate_ || art_.sizeSettled(quad.art, w, h))) {
+        drawTiles(quad, color, dst);
+        return;
+    }
+    SDL_Texture* texture = art_.texture(quad.art, w, h, quad.flipX, quad.flipY, approximate_);
+    if (!texture) return;
+    tint(texture, color, quad.blend);
     if (isUpright(quad.rotation)) {
         copyVisiblePart(texture, dst);
         return;
@@ -70,6 +75,30 @@ void SdlPainter::drawArt(const ArtQuad& quad) {
     // renderer its rotating copy is several times faster than textured triangles.
     SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -double(quad.rotation), nullptr,
                      SDL_FLIP_NONE);
+}
+
+void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst) {
+    const SDL_Rect screen{0, 0, view_.width, view_.height};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
+    // A fixed grid over the picture, so a tile keeps its cache key while the view moves; only
+    // the tiles that reach the screen are made.
+    constexpr int side = SdlArtCache::maxSide / 2;
+    const int firstColumn = (visible.x - dst.x) / side;
+    const int lastColumn = (visible.x + visible.w - 1 - dst.x) / side;
+    const int firstRow = (visible.y - dst.y) / side;
+    const int lastRow = (visible.y + visible.h - 1 - dst.y) / side;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            SDL_Rect part{column * side, row * side, std::min(side, dst.w - column * side),
+                          std::min(side, dst.h - row * side)};
+            SDL_Texture* texture = art_.tile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
+            if (!texture) continue;
+            tint(texture, color, quad.blend);
+            SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, texture, nullptr, &to);
+        }
+    }
 }
 
 void SdlPainter::copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst) {

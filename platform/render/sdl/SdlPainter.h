@@ -27,6 +27,7 @@ public:
 
 private:
     void copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst);
+    void drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
     void drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                   SDL_Color color);
 

@@ -177,3 +177,31 @@ TEST(ShippedArt, EveryPieceDrawsSomething) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+class HugeSprite : public SpriteDraw {};
+
+// 1000 m at 10 px/m is 10,000 px: more than one texture may hold, so it is drawn in tiles of the
+// part on screen, at full sharpness and mirrored as a whole.
+TEST_F(HugeSprite, IsDrawnInTilesOfWhatIsOnScreen) {
+    Sprite& plain = addSprite("Halves", {0.0f, 2.0f}, {1000.0f, 2.0f});
+    Sprite& flipped = addSprite("Halves", {0.0f, -2.0f}, {1000.0f, 2.0f});
+    flipped.setFlipX(true);
+    draw();
+    draw();  // a regular frame draws a new size stretched once, then settles into tiles
+    EXPECT_EQ(pixel(90, 30), red);
+    EXPECT_EQ(pixel(110, 30), blue);
+    EXPECT_EQ(pixel(90, 70), blue);
+    EXPECT_EQ(pixel(110, 70), red);
+    // Moved so that only the art's left part is on screen.
+    plain.object().setPosition({300.0f, 2.0f, 0.0f});
+    draw();
+    draw();
+    EXPECT_EQ(pixel(10, 30), red);
+    EXPECT_EQ(pixel(190, 30), red);
+}
+
+}  // namespace
+}  // namespace rendertest
