@@ -48,16 +48,7 @@ void Engine::setScene(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     physicsAccumulator_ = 0.0;
     scene_->makeLive();
-    Scene& loaded = *scene_;
-    std::erase_if(sceneLoadedListeners_,
-                  [](const SceneLoadedListener& l) { return l.hasOwner && !l.owner; });
-    // Index loop: a listener may subscribe another.
-    for (std::size_t i = 0; i < sceneLoadedListeners_.size(); ++i) {
-        SceneLoadedListener& listener = sceneLoadedListeners_[i];
-        if (listener.hasOwner && !listener.owner) continue;
-        auto callback = listener.callback;
-        callback(loaded);
-    }
+    sceneLoadedListeners_.call(*scene_);
 }
 
 void Engine::keepAcrossLoads(SceneObject& object) {
@@ -68,22 +59,15 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 }
 
 void Engine::onSceneLoaded(const Component* owner, std::function<void(Scene&)> callback) {
-    sceneLoadedListeners_.push_back(
-        {Ref<Component>(const_cast<Component*>(owner)), owner != nullptr, std::move(callback)});
+    sceneLoadedListeners_.add(owner, std::move(callback));
 }
 
 void Engine::onFocusChanged(const Component* owner, std::function<void(bool)> callback) {
-    focusListeners_.push_back(
-        {Ref<Component>(const_cast<Component*>(owner)), owner != nullptr, std::move(callback)});
+    focusListeners_.add(owner, std::move(callback));
 }
 
 void Engine::notifyFocusChanged(bool hasFocus) {
-    std::erase_if(focusListeners_, [](const FocusListener& l) { return l.hasOwner && !l.owner; });
-    for (std::size_t i = 0; i < focusListeners_.size(); ++i) {
-        if (focusListeners_[i].hasOwner && !focusListeners_[i].owner) continue;
-        auto callback = focusListeners_[i].callback;
-        callback(hasFocus);
-    }
+    focusListeners_.call(hasFocus);
 }
 
 SceneObject* Engine::instantiate(std::string_view templateName, Vec3 position) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/app/ListenerList.h"
 #include "platform/app/Random.h"
 #include "platform/app/Time.h"
 #include "platform/core/Log.h"
@@ -134,18 +135,6 @@ private:
         std::string operation;
         double due;
     };
-    struct SceneLoadedListener {
-        Ref<Component> owner;
-        bool hasOwner;
-        std::function<void(Scene&)> callback;
-    };
-
-    struct FocusListener {
-        Ref<Component> owner;
-        bool hasOwner;
-        std::function<void(bool)> callback;
-    };
-
     void runDelayedCalls();
 
     Paths paths_;
@@ -160,8 +149,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<Ref<SceneObject>> keptObjects_;
     std::vector<DelayedCall> delayedCalls_;
-    std::vector<SceneLoadedListener> sceneLoadedListeners_;
-    std::vector<FocusListener> focusListeners_;
+    ListenerList<Scene&> sceneLoadedListeners_;
+    ListenerList<bool> focusListeners_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> ownedServices_;
     std::string pendingScene_;

@@ -141,18 +141,20 @@ void Scene::runLateFrameHooks() {
     forEachLiveComponent([](Component& c) { c.onLateFrame(); });
 }
 
-void Scene::teardown(SceneObject& object) {
-    for (auto& c : object.components_) {
-        if (c->destroyed_) continue;
-        engine_->routines().stopAllOwnedBy(c.get());
-        if (c->live_) {
-            c->live_ = false;
-            c->onDisable();
-        }
-        if (c->created_) c->onDestroy();
-        c->destroyed_ = true;
-        prune_ = true;
+void Scene::retire(Component& c) {
+    if (c.destroyed_) return;
+    engine_->routines().stopAllOwnedBy(&c);
+    if (c.live_) {
+        c.live_ = false;
+        c.onDisable();
     }
+    if (c.created_) c.onDestroy();
+    c.destroyed_ = true;
+    prune_ = true;
+}
+
+void Scene::teardown(SceneObject& object) {
+    for (auto& c : object.components_) retire(*c);
     for (auto& child : object.children_) teardown(*child);
 }
 
@@ -186,14 +188,7 @@ void Scene::flushDestroyed() {
             Component* c = ref.get();
             if (!c || c->destroyed_) continue;
             SceneObject& owner = c->object();
-            engine_->routines().stopAllOwnedBy(c);
-            if (c->live_) {
-                c->live_ = false;
-                c->onDisable();
-            }
-            if (c->created_) c->onDestroy();
-            c->destroyed_ = true;
-            prune_ = true;
+            retire(*c);
             pruneComponents();
             std::erase_if(owner.components_, [c](const auto& owned) { return owned.get() == c; });
         }

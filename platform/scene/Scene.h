@@ -83,6 +83,8 @@ private:
     // The first active object in hierarchy order that matches and is not being destroyed.
     template <class Match>
     SceneObject* findFirst(Match&& match) const;
+    // Stops a component's routines and runs its onDisable/onDestroy, once.
+    void retire(Component& component);
     void teardown(SceneObject& object);
     void destroyNow(SceneObject& object);
     void pruneComponents();
