@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Clear.h"
 #include "host/GameSession.h"
 #include "host/RunOptions.h"
 #include "platform/app/Engine.h"
@@ -174,26 +177,82 @@ void BM_StageFrame(benchmark::State& state) {
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
 // The shipped Stage_3 as the game runs it headless, every component live and physics stepping,
-// but drawn each frame at 1280 × 720. No input: the character waits at the start line, so every
-// iteration draws the same stage.
-void BM_Stage3Frame(benchmark::State& state) {
-    host::RunOptions options;
-    options.scene = "Stage_3";
-    options.headless = true;
-    options.dataDir = std::filesystem::temp_directory_path() / "skyrotor-bench-stage3";
-    host::GameSession session(options, sourceAssets());
-    host::GameSession::Backends backends;
-    backends.width = 1280;
-    backends.height = 720;
-    if (session.prepare() != 0 || session.start(backends) != 0) {
-        state.SkipWithError("Stage_3 did not load");
-        return;
+// drawn each frame at 1280 × 720, flying the committed flight from the start line to the goal
+// and on to the result menu. Each iteration is one frame; when the flight is over a new run
+// starts with the timing paused. A run's first frame, which rasterises the stage's art, is
+// loading and is left out; later rasterising (when the start zoom settles) is counted.
+class FlownStage {
+public:
+    explicit FlownStage(const char* scene) {
+        options_.scene = scene;
+        options_.headless = true;
+        options_.dataDir = std::filesystem::temp_directory_path() / "skyrotor-bench-stage";
+        options_.inputFile =
+            sourceAssets().parent_path() / "tests" / "runs" / (std::string(scene) + ".input");
     }
-    session.engine().log().setEchoToStderr(false);
-    session.drawEveryFrame();
-    for (int i = 0; i < 10; ++i) session.engine().frame(1.0f / 30.0f);
-    for (auto _ : state) session.engine().frame(1.0f / 30.0f);
+
+    bool begin() {
+        session_.reset();
+        session_ = std::make_unique<host::GameSession>(options_, sourceAssets());
+        host::GameSession::Backends backends;
+        backends.width = 1280;
+        backends.height = 720;
+        if (session_->prepare() != 0 || session_->start(backends) != 0) return false;
+        session_->engine().log().setEchoToStderr(false);
+        session_->drawEveryFrame();
+        frames_ = 0;
+        length_ = session_->script() ? session_->script()->lastFrame() + 60 : 0;
+        frame();
+        return length_ > 0;
+    }
+    bool over() const { return frames_ >= length_; }
+    void frame() {
+        session_->feedInput(++frames_);
+        session_->engine().frame(1.0f / 30.0f);
+    }
+    // True once the run has reached the goal.
+    bool cleared() {
+        const platform::Scene* scene = session_->engine().scene();
+        const Clear* clear = scene ? scene->findComponent<Clear>() : nullptr;
+        return clear && clear->clears() > 0;
+    }
+
+private:
+    host::RunOptions options_;
+    std::unique_ptr<host::GameSession> session_;
+    std::int64_t frames_ = 0, length_ = 0;
+};
+
+// One iteration flies one whole run; the time shown is its mean frame, "slowest" its slowest.
+void BM_Stage3Frame(benchmark::State& state) {
+    FlownStage stage("Stage_3");
+    double slowest = 0.0;
+    std::int64_t cleared = 0, frames = 0;
+    for (auto _ : state) {
+        if (!stage.begin()) {
+            state.SkipWithError("Stage_3 or its flight did not load");
+            return;
+        }
+        double run = 0.0;
+        std::int64_t runFrames = 0;
+        while (!stage.over()) {
+            auto start = std::chrono::steady_clock::now();
+            stage.frame();
+            double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run += took;
+            slowest = std::max(slowest, took);
+            ++runFrames;
+        }
+        state.SetIterationTime(run / double(runFrames));
+        frames += runFrames;
+        cleared += stage.cleared();
+    }
+    state.counters["frames"] = double(frames);
+    state.counters["slowest_ms"] = slowest * 1e3;
+    // The flight must still reach the goal at this screen size, or the frames are not a run's.
+    state.counters["cleared"] = double(cleared);
 }
-BENCHMARK(BM_Stage3Frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage3Frame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

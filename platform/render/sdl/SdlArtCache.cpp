@@ -128,6 +128,13 @@ SdlArtCache::~SdlArtCache() {
     clear();
 }
 
+void SdlArtCache::attach(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void SdlArtCache::setFolder(const std::filesystem::path& folder) {
     if (folder == folder_) return;
     clear();
@@ -161,8 +168,8 @@ SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
     return &arts_.back();
 }
 
-SDL_Texture* SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY,
-                                    const Region* region) {
+bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,
+                            const Region* region) {
     std::string text = sizedSvg(art.svg, width, height, region);
     SDL_RWops* source = SDL_RWFromConstMem(text.data(), int(text.size()));
     SDL_Surface* loaded = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
@@ -170,20 +177,27 @@ SDL_Texture* SdlArtCache::rasterise(Art& art, int width, int height, bool flipX,
     if (!loaded) {
         art.broken = true;
         log_.error("art \"" + art.name + "\" cannot be drawn: " + IMG_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (!pixels) return nullptr;
+    if (!pixels) return false;
     mirror(pixels, flipX, flipY);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    made.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    made.width = pixels->w;
+    made.height = pixels->h;
+    if (made.texture && software_)
+        made.coverage = ArtCoverage::measure(static_cast<const std::uint32_t*>(pixels->pixels),
+                                             pixels->w, pixels->h, pixels->pitch / 4);
     SDL_FreeSurface(pixels);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    if (!made.texture) return false;
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    made.lastUsed = frame_;
+    return true;
 }
 
-SDL_Texture* SdlArtCache::texture(std::string_view name, int width, int height, bool flipX,
-                                  bool flipY, bool approximate) {
+const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int width, int height,
+                                                 bool flipX, bool flipY, bool approximate) {
     if (!renderer_ || width < 1 || height < 1) return nullptr;
     width = std::min(width, maxSide);
     height = std::min(height, maxSide);
@@ -197,7 +211,7 @@ SDL_Texture* SdlArtCache::texture(std::string_view name, int width, int height, 
         it->second.lastUsed = frame_;
         art->lastKey[slot] = key;
         art->hasLast[slot] = true;
-        return it->second.texture;
+        return &it->second;
     }
     if (approximate && art->hasLast[slot]) {
         auto last = textures_.find(art->lastKey[slot]);
@@ -209,20 +223,20 @@ SDL_Texture* SdlArtCache::texture(std::string_view name, int width, int height, 
             else
                 miss->second = frame_;
             last->second.lastUsed = frame_;
-            return last->second.texture;
+            return &last->second;
         }
     }
-    SDL_Texture* made = rasterise(*art, width, height, flipX, flipY);
-    if (!made) return nullptr;
+    Picture made;
+    if (!rasterise(*art, width, height, flipX, flipY, made)) return nullptr;
     misses_.erase(key);
-    textures_.emplace(key, Texture{made, frame_});
+    auto placed = textures_.emplace(key, std::move(made)).first;
     art->lastKey[slot] = key;
     art->hasLast[slot] = true;
-    return made;
+    return &placed->second;
 }
 
-SDL_Texture* SdlArtCache::tile(std::string_view name, int fullWidth, int fullHeight,
-                               const SDL_Rect& part, bool flipX, bool flipY) {
+const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWidth, int fullHeight,
+                                              const SDL_Rect& part, bool flipX, bool flipY) {
     if (!renderer_ || part.w < 1 || part.h < 1 || fullWidth < 1 || fullHeight < 1) return nullptr;
     Art* art = find(name);
     if (art->broken) return nullptr;
@@ -237,17 +251,16 @@ SDL_Texture* SdlArtCache::tile(std::string_view name, int fullWidth, int fullHei
                 flipY};
     if (auto it = tiles_.find(key); it != tiles_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     // The part is given in the mirrored picture's pixels; take the matching part of the art.
     double x = flipX ? fullWidth - part.x - part.w : part.x;
     double y = flipY ? fullHeight - part.y - part.h : part.y;
     Region region{x / fullWidth, y / fullHeight, double(part.w) / fullWidth,
                   double(part.h) / fullHeight};
-    SDL_Texture* made = rasterise(*art, part.w, part.h, flipX, flipY, &region);
-    if (!made) return nullptr;
-    tiles_.emplace(key, Texture{made, frame_});
-    return made;
+    Picture made;
+    if (!rasterise(*art, part.w, part.h, flipX, flipY, made, &region)) return nullptr;
+    return &tiles_.emplace(key, std::move(made)).first->second;
 }
 
 bool SdlArtCache::sizeSettled(std::string_view name, int width, int height) {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/sdl/ArtCoverage.h"
+
 namespace platform {
 
 class Log;
@@ -31,24 +33,35 @@ public:
         double x, y, width, height;
     };
 
+    // A texture made from art, with where it is see-through when the renderer draws in software.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        ArtCoverage coverage;  // empty on a renderer that blends in hardware
+        std::int64_t lastUsed = 0;
+    };
+
     explicit SdlArtCache(Log& log) : log_(log) {}
     ~SdlArtCache();
     SdlArtCache(const SdlArtCache&) = delete;
     SdlArtCache& operator=(const SdlArtCache&) = delete;
 
-    void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+    void attach(SDL_Renderer* renderer);
+    // True when the renderer draws in software, where copying by coverage pays.
+    bool software() const { return software_; }
     // The folder art names are looked up in; a different folder drops everything.
     void setFolder(const std::filesystem::path& folder);
 
     // A texture of the art at `width` × `height` (sides up to maxSide), mirrored as asked; null
-    // when the art is missing or broken (logged once per art).
-    SDL_Texture* texture(std::string_view art, int width, int height, bool flipX, bool flipY,
-                         bool approximate);
+    // when the art is missing or broken (logged once per art). With `approximate` it may be the
+    // art's last texture at another size (see above). Valid until the end of the frame.
+    const Picture* texture(std::string_view art, int width, int height, bool flipX, bool flipY,
+                           bool approximate);
     // One tile of art drawn at fullWidth × fullHeight, too large for one texture: `part` is the
     // tile's rectangle in the (mirrored, if asked) picture's pixels, rasterised at its own size
     // so big art stays sharp. Tiles are kept and dropped like other textures.
-    SDL_Texture* tile(std::string_view art, int fullWidth, int fullHeight, const SDL_Rect& part,
-                      bool flipX, bool flipY);
+    const Picture* tile(std::string_view art, int fullWidth, int fullHeight, const SDL_Rect& part,
+                        bool flipX, bool flipY);
     // True when the art was asked for at this size in the previous frame too; a zoom, which
     // asks for a new size every frame, is then drawn stretched instead of in fresh tiles.
     bool sizeSettled(std::string_view art, int width, int height);
@@ -91,22 +104,19 @@ private:
             return h;
         }
     };
-    struct Texture {
-        SDL_Texture* texture;
-        std::int64_t lastUsed;
-    };
 
     Art* find(std::string_view name);
-    SDL_Texture* rasterise(Art& art, int width, int height, bool flipX, bool flipY,
-                           const Region* region = nullptr);
+    bool rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,
+                   const Region* region = nullptr);
 
     Log& log_;
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
     std::filesystem::path folder_;
     std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> index_;
     std::vector<Art> arts_;
-    std::unordered_map<std::uint64_t, Texture> textures_;
-    std::unordered_map<TileKey, Texture, TileKeyHash> tiles_;
+    std::unordered_map<std::uint64_t, Picture> textures_;
+    std::unordered_map<TileKey, Picture, TileKeyHash> tiles_;
     std::unordered_map<std::uint64_t, std::int64_t> misses_;  // key → frame it was last asked for
     SDL_Texture* white_ = nullptr;
     std::int64_t frame_ = 0;

@@ -64,16 +64,17 @@ void SdlPainter::drawArt(const ArtQuad& quad) {
         drawTiles(quad, color, dst);
         return;
     }
-    SDL_Texture* texture = art_.texture(quad.art, w, h, quad.flipX, quad.flipY, approximate_);
-    if (!texture) return;
-    tint(texture, color, quad.blend);
+    const SdlArtCache::Picture* picture =
+        art_.texture(quad.art, w, h, quad.flipX, quad.flipY, approximate_);
+    if (!picture) return;
     if (isUpright(quad.rotation)) {
-        copyVisiblePart(texture, dst);
+        copyVisiblePart(*picture, dst, color, quad.blend);
         return;
     }
     // SDL's angle turns clockwise as seen on the screen, ours counter-clockwise. On the software
     // renderer its rotating copy is several times faster than textured triangles.
-    SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -double(quad.rotation), nullptr,
+    tint(picture->texture, color, quad.blend);
+    SDL_RenderCopyEx(renderer_, picture->texture, nullptr, &dst, -double(quad.rotation), nullptr,
                      SDL_FLIP_NONE);
 }
 
@@ -92,20 +93,45 @@ void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect&
         for (int column = firstColumn; column <= lastColumn; ++column) {
             SDL_Rect part{column * side, row * side, std::min(side, dst.w - column * side),
                           std::min(side, dst.h - row * side)};
-            SDL_Texture* texture = art_.tile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
-            if (!texture) continue;
-            tint(texture, color, quad.blend);
-            SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
-            SDL_RenderCopy(renderer_, texture, nullptr, &to);
+            const SdlArtCache::Picture* picture =
+                art_.tile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
+            if (!picture) continue;
+            copyExact(*picture, {dst.x + part.x, dst.y + part.y, part.w, part.h}, color,
+                      quad.blend);
         }
     }
 }
 
-void SdlPainter::copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst) {
-    int textureW = 0, textureH = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
-    if (textureW == dst.w && textureH == dst.h) {
-        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+void SdlPainter::copyExact(const SdlArtCache::Picture& picture, const SDL_Rect& dst,
+                           SDL_Color color, BlendMode blend) {
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255 &&
+                       blend == BlendMode::Alpha;
+    if (!plain || !art_.software()) {
+        tint(picture.texture, color, blend);
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &dst);
+        return;
+    }
+    // Untinted art on the software renderer: copy the solid parts straight, blend only where the
+    // art is partly see-through, and skip what is empty or off the screen.
+    const SDL_Rect screen{0, 0, view_.width, view_.height};
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    for (const ArtCoverage::Span& span : picture.coverage.spans()) {
+        const SDL_Rect to{dst.x + span.x, dst.y + span.y, span.width, span.height};
+        SDL_Rect visible;
+        if (!SDL_IntersectRect(&to, &screen, &visible)) continue;
+        const SDL_Rect from{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
+        SDL_SetTextureBlendMode(picture.texture, span.kind == ArtCoverage::Kind::Opaque
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, picture.texture, &from, &visible);
+    }
+}
+
+void SdlPainter::copyVisiblePart(const SdlArtCache::Picture& picture, const SDL_Rect& dst,
+                                 SDL_Color color, BlendMode blend) {
+    if (picture.width == dst.w && picture.height == dst.h) {
+        copyExact(picture, dst, color, blend);
         return;
     }
     // A stretched copy (art larger than the cache's largest side, or a zoom's stand-in): the
@@ -114,6 +140,7 @@ void SdlPainter::copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst) {
     const SDL_Rect screen{0, 0, view_.width, view_.height};
     SDL_Rect visible;
     if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
+    const int textureW = picture.width, textureH = picture.height;
     const double sx = double(textureW) / dst.w, sy = double(textureH) / dst.h;
     int x0 = int(std::floor((visible.x - dst.x) * sx));
     int y0 = int(std::floor((visible.y - dst.y) * sy));
@@ -123,7 +150,8 @@ void SdlPainter::copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst) {
     // The whole source pixels taken may reach a little past the visible part; map them back.
     SDL_Rect to{dst.x + int(std::lround(x0 / sx)), dst.y + int(std::lround(y0 / sy)),
                 int(std::lround(src.w / sx)), int(std::lround(src.h / sy))};
-    SDL_RenderCopy(renderer_, texture, &src, &to);
+    tint(picture.texture, color, blend);
+    SDL_RenderCopy(renderer_, picture.texture, &src, &to);
 }
 
 void SdlPainter::drawLine(Vec2 from, Vec2 to, float width, Color color) {
@@ -160,10 +188,14 @@ void SdlPainter::drawArtRect(std::string_view art, const PixelRect& rect, Color 
         SDL_RenderFillRect(renderer_, &dst);
         return;
     }
-    SDL_Texture* texture = art_.texture(art, w, h, false, false, approximate_);
-    if (!texture) return;
-    tint(texture, c, BlendMode::Alpha);
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    const SdlArtCache::Picture* picture = art_.texture(art, w, h, false, false, approximate_);
+    if (!picture) return;
+    if (picture->width == w && picture->height == h) {
+        copyExact(*picture, dst, c, BlendMode::Alpha);
+        return;
+    }
+    tint(picture->texture, c, BlendMode::Alpha);
+    SDL_RenderCopy(renderer_, picture->texture, nullptr, &dst);
 }
 
 void SdlPainter::drawText(const TextBlock& text) {

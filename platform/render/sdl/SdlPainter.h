@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include "platform/render/Painter.h"
+#include "platform/render/sdl/SdlArtCache.h"
 
 namespace platform {
 
-class SdlArtCache;
 class SdlTextCache;
 
 // The painter over an SDL renderer. Art is copied at its exact pixel size, which the software
@@ -26,7 +26,11 @@ public:
     void drawText(const TextBlock& text) override;
 
 private:
-    void copyVisiblePart(SDL_Texture* texture, const SDL_Rect& dst);
+    // Art drawn at exactly its texture's size.
+    void copyExact(const SdlArtCache::Picture& picture, const SDL_Rect& dst, SDL_Color color,
+                   BlendMode blend);
+    void copyVisiblePart(const SdlArtCache::Picture& picture, const SDL_Rect& dst, SDL_Color color,
+                         BlendMode blend);
     void drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
     void drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                   SDL_Color color);

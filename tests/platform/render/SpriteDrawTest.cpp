@@ -149,6 +149,36 @@ TEST_F(SpriteDraw, MissingArtIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(errors, 1) << "the missing art should be reported exactly once";
 }
 
+// Untinted art is copied part by part on the software renderer: solid parts straight, partly
+// see-through parts blended, empty parts not at all. The picture must come out as one blended
+// copy would draw it.
+TEST_F(SpriteDraw, SolidSeeThroughAndEmptyPartsOfArtBlendAsOneCopy) {
+    writeArt("Veil",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 60 60\">"
+             "<rect x=\"0\" y=\"0\" width=\"60\" height=\"20\" fill=\"#0000ff\"/>"
+             "<rect x=\"0\" y=\"20\" width=\"60\" height=\"20\" fill=\"#00ff00\" "
+             "fill-opacity=\"0.5\"/></svg>");
+    addSprite("Red", {0.0f, 0.0f}, {8.0f, 8.0f});
+    Sprite& veil = addSprite("Veil", {0.0f, 0.0f}, {6.0f, 6.0f});
+    veil.setOrderInLayer(1);
+    draw();
+    // The veil spans x 70..130 and rows 20..80: blue on top, half green, then empty (red shows).
+    EXPECT_EQ(pixel(100, 25), blue);
+    Rgb half = pixel(100, 50);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.g, 128, 2);
+    EXPECT_EQ(half.b, 0);
+    EXPECT_EQ(pixel(100, 75), red);
+    EXPECT_EQ(pixel(72, 22), blue);
+    EXPECT_EQ(pixel(128, 78), red);
+    // Tinted, the same art takes the single-copy path: the colour must still multiply in.
+    veil.setColor({1.0f, 1.0f, 1.0f, 0.5f});
+    draw();
+    Rgb faded = pixel(100, 25);
+    EXPECT_NEAR(faded.r, 128, 2);
+    EXPECT_NEAR(faded.b, 128, 2);
+}
+
 TEST(ShippedArt, EveryPieceDrawsSomething) {
     Engine shipped({SKYROTOR_SOURCE_ASSETS, std::filesystem::temp_directory_path()});
     shipped.log().setEchoToStderr(false);
