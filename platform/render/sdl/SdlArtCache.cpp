@@ -148,6 +148,8 @@ void SdlArtCache::clear() {
     textures_.clear();
     for (auto& [key, t] : tiles_) SDL_DestroyTexture(t.texture);
     tiles_.clear();
+    for (auto& [key, t] : fills_) SDL_DestroyTexture(t.texture);
+    fills_.clear();
     misses_.clear();
     for (Art& art : arts_) std::fill(std::begin(art.hasLast), std::end(art.hasLast), false);
     if (white_) SDL_DestroyTexture(white_);
@@ -287,6 +289,27 @@ SDL_Texture* SdlArtCache::white() {
     return white_;
 }
 
+SDL_Texture* SdlArtCache::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (!renderer_) return nullptr;
+    const std::uint32_t colour = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+    if (auto it = fills_.find(colour); it != fills_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STATIC, fillSide, fillSide);
+    if (!made) return nullptr;
+    const std::vector<std::uint32_t> pixels(std::size_t(fillSide) * fillSide, colour);
+    SDL_UpdateTexture(made, nullptr, pixels.data(), fillSide * 4);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    Picture picture;
+    picture.texture = made;
+    picture.width = picture.height = fillSide;
+    picture.lastUsed = frame_;
+    fills_.emplace(colour, std::move(picture));
+    return made;
+}
+
 void SdlArtCache::endFrame() {
     ++frame_;
     if (frame_ % sweepEveryFrames != 0) return;
@@ -296,6 +319,11 @@ void SdlArtCache::endFrame() {
         return true;
     });
     std::erase_if(tiles_, [&](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    std::erase_if(fills_, [&](const auto& entry) {
         if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
         SDL_DestroyTexture(entry.second.texture);
         return true;

@@ -67,6 +67,11 @@ public:
     bool sizeSettled(std::string_view art, int width, int height);
     // A small white texture for plain shapes.
     SDL_Texture* white();
+    // A square of one solid colour, `fillSide` pixels wide, without an alpha channel: the
+    // software renderer blends such a texture under an alpha mod several times faster than it
+    // blends a filled rectangle.
+    static constexpr int fillSide = 256;
+    SDL_Texture* fill(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
     void endFrame();
     // Drops every texture (the renderer they belong to is going away).
@@ -117,7 +122,9 @@ private:
     std::vector<Art> arts_;
     std::unordered_map<std::uint64_t, Picture> textures_;
     std::unordered_map<TileKey, Picture, TileKeyHash> tiles_;
-    std::unordered_map<std::uint64_t, std::int64_t> misses_;  // key → frame it was last asked for
+    std::unordered_map<std::uint64_t, std::int64_t> misses_;
+    std::unordered_map<std::uint32_t, Picture>
+        fills_;  // by colour, 0xRRGGBB  // key → frame it was last asked for
     SDL_Texture* white_ = nullptr;
     std::int64_t frame_ = 0;
 };

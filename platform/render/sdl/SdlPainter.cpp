@@ -183,9 +183,7 @@ void SdlPainter::drawArtRect(std::string_view art, const PixelRect& rect, Color 
     SDL_Rect dst{x, view_.height - bottom - h, w, h};
     SDL_Color c = toSdl(color);
     if (art.empty()) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &dst);
+        fillRect(dst, c);
         return;
     }
     const SdlArtCache::Picture* picture = art_.texture(art, w, h, false, false, approximate_);
@@ -196,6 +194,31 @@ void SdlPainter::drawArtRect(std::string_view art, const PixelRect& rect, Color 
     }
     tint(picture->texture, c, BlendMode::Alpha);
     SDL_RenderCopy(renderer_, picture->texture, nullptr, &dst);
+}
+
+void SdlPainter::fillRect(const SDL_Rect& dst, SDL_Color c) {
+    if (c.a == 0) return;
+    SDL_Texture* square = c.a < 255 && art_.software() ? art_.fill(c.r, c.g, c.b) : nullptr;
+    if (!square) {
+        SDL_SetRenderDrawBlendMode(renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return;
+    }
+    // A see-through fill on the software renderer (a dimmed screen behind a menu): squares of
+    // the colour copied under an alpha mod, which SDL blends two pixels at a time.
+    const SDL_Rect screen{0, 0, view_.width, view_.height};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
+    SDL_SetTextureAlphaMod(square, c.a);
+    constexpr int side = SdlArtCache::fillSide;
+    for (int y = visible.y; y < visible.y + visible.h; y += side)
+        for (int x = visible.x; x < visible.x + visible.w; x += side) {
+            const SDL_Rect to{x, y, std::min(side, visible.x + visible.w - x),
+                              std::min(side, visible.y + visible.h - y)};
+            const SDL_Rect from{0, 0, to.w, to.h};
+            SDL_RenderCopy(renderer_, square, &from, &to);
+        }
 }
 
 void SdlPainter::drawText(const TextBlock& text) {

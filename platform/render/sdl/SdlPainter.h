@@ -31,6 +31,7 @@ private:
                    BlendMode blend);
     void copyVisiblePart(const SdlArtCache::Picture& picture, const SDL_Rect& dst, SDL_Color color,
                          BlendMode blend);
+    void fillRect(const SDL_Rect& dst, SDL_Color color);
     void drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
     void drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                   SDL_Color color);

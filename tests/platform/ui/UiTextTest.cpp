@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "platform/render/RenderFixture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -93,6 +98,40 @@ TEST_F(UiTextDraw, ImagesFillTheirRectWithColourOrArt) {
     image.setEnabled(false);
     draw();
     EXPECT_EQ(pixel(50, 50), (Rgb{0, 0, 0}));
+}
+
+// A see-through colour over a screen larger than the squares the software renderer fills with:
+// every part of it, across the squares' edges, dims what is under it alike.
+TEST(UiFill, SeeThroughColourBlendsEverywhereOverABigScreen) {
+    Engine engine({std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path()});
+    engine.log().setEchoToStderr(false);
+    auto renderer = createRenderer(RendererKind::Headless, 600, 300, engine.log());
+    engine.attachService<Renderer>(renderer.get());
+    ScenePresenter presenter(*renderer);
+    auto scene = std::make_unique<Scene>(engine, "Fill");
+    Camera& camera = scene->createObject("Camera").addComponent<Camera>();
+    camera.setMain(true);
+    camera.setBackgroundColor({0.0f, 1.0f, 0.0f, 1.0f});
+    SceneObject& root = scene->createObject("Canvas");
+    root.addComponent<Canvas>();
+    SceneObject& veil = root.createChild("Veil");
+    UiRect& rect = veil.addComponent<UiRect>();
+    rect.setAnchors({0, 0}, {1, 1});
+    rect.setSizeOffset({0, 0});
+    veil.addComponent<UiImage>().setColor({1.0f, 0.0f, 0.0f, 0.5f});
+    Scene& live = *scene;
+    engine.setScene(std::move(scene));
+    presenter.present(live);
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(renderer->readPixels(0, 0, 600, 300, PixelFormat::Rgb24, pixels));
+    for (auto [x, y] :
+         {std::pair{0, 0}, {255, 10}, {256, 10}, {300, 255}, {300, 256}, {599, 299}}) {
+        SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+        const std::uint8_t* p = &pixels[(std::size_t(y) * 600 + std::size_t(x)) * 3];
+        EXPECT_NEAR(p[0], 128, 2);
+        EXPECT_NEAR(p[1], 127, 2);
+        EXPECT_EQ(p[2], 0);
+    }
 }
 
 }  // namespace
