@@ -24,11 +24,9 @@ void Light2D::draw(Painter& painter) {
     quad.size = {2.0f * radius_, 2.0f * radius_};
     if (!painter.view().mayShow(quad.centre, radius_)) return;
     quad.blend = BlendMode::Additive;
-    // Additive blending scales by alpha, which stops at 1: a brighter light is drawn again.
-    int passes = int(std::ceil(intensity));
     quad.color = color_;
-    quad.color.a = std::clamp(color_.a * intensity / float(passes), 0.0f, 1.0f);
-    for (int i = 0; i < passes; ++i) painter.drawArt(quad);
+    quad.color.a = std::clamp(color_.a, 0.0f, 1.0f) * intensity;
+    painter.drawArt(quad);
 }
 
 }  // namespace platform

@@ -42,7 +42,7 @@ struct ArtQuad {
     float rotation = 0.0f;  // degrees, counter-clockwise
     bool flipX = false;
     bool flipY = false;
-    Color color;  // multiplies the art
+    Color color;  // multiplies the art; with additive blending an alpha above 1 adds more light
     BlendMode blend = BlendMode::Alpha;
 };
 

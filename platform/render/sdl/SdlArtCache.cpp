@@ -102,6 +102,28 @@ std::string sizedSvg(std::string_view svg, int width, int height,
     return out;
 }
 
+// A light's pixels as a plain additive copy adds them: colour × tint × alpha × strength, and
+// solid wherever that adds anything (the coverage then skips the rest).
+void bakeAdditive(SDL_Surface* surface, SDL_Color tint, int strength) {
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    const std::uint32_t tints[3] = {tint.r, tint.g, tint.b};
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t weight = (p >> 24) * std::uint32_t(strength);  // up to 255 × 1020
+            std::uint32_t out = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                const std::uint64_t v = std::uint64_t((p >> shift) & 0xffu) * tints[c] * weight;
+                out |= std::uint32_t(std::min<std::uint64_t>(255, (v + 8290687) / 16581375))
+                       << shift;  // ÷ 255³, rounded
+            }
+            row[x] = out ? (out | 0xff000000u) : 0u;
+        }
+    }
+}
+
 void mirror(SDL_Surface* surface, bool flipX, bool flipY) {
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     if (flipX) {
@@ -150,6 +172,9 @@ void SdlArtCache::clear() {
     tiles_.clear();
     for (auto& [key, t] : fills_) SDL_DestroyTexture(t.texture);
     fills_.clear();
+    for (auto& [key, t] : additives_) SDL_DestroyTexture(t.texture);
+    additives_.clear();
+    additiveAsks_.clear();
     misses_.clear();
     for (Art& art : arts_) std::fill(std::begin(art.hasLast), std::end(art.hasLast), false);
     if (white_) SDL_DestroyTexture(white_);
@@ -171,7 +196,7 @@ SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
 }
 
 bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,
-                            const Region* region) {
+                            const Region* region, const Bake* bake) {
     std::string text = sizedSvg(art.svg, width, height, region);
     SDL_RWops* source = SDL_RWFromConstMem(text.data(), int(text.size()));
     SDL_Surface* loaded = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
@@ -185,6 +210,7 @@ bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool fl
     SDL_FreeSurface(loaded);
     if (!pixels) return false;
     mirror(pixels, flipX, flipY);
+    if (bake) bakeAdditive(pixels, bake->tint, bake->strength);
     made.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     made.width = pixels->w;
     made.height = pixels->h;
@@ -265,6 +291,32 @@ const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWid
     return &tiles_.emplace(key, std::move(made)).first->second;
 }
 
+const SdlArtCache::Picture* SdlArtCache::additive(std::string_view name, int width, int height,
+                                                  bool flipX, bool flipY, SDL_Color tint,
+                                                  int strength) {
+    if (!renderer_ || width < 1 || height < 1 || width > maxSide || height > maxSide)
+        return nullptr;
+    Art* art = find(name);
+    if (art->broken) return nullptr;
+    const AdditiveKey key{makeKey(std::size_t(art - arts_.data()), width, height, flipX, flipY),
+                          std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b,
+                          strength};
+    if (auto it = additives_.find(key); it != additives_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    auto [ask, first] = additiveAsks_.try_emplace(key, frame_);
+    const bool askedLastFrame = !first && ask->second == frame_ - 1;
+    ask->second = frame_;
+    if (!askedLastFrame) return nullptr;
+    Picture made;
+    const Bake bake{tint, strength};
+    if (!rasterise(*art, width, height, flipX, flipY, made, nullptr, &bake)) return nullptr;
+    additiveAsks_.erase(key);
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_ADD);
+    return &additives_.emplace(key, std::move(made)).first->second;
+}
+
 bool SdlArtCache::sizeSettled(std::string_view name, int width, int height) {
     Art* art = find(name);
     bool settled = art->askedWidth == width && art->askedHeight == height &&
@@ -328,6 +380,12 @@ void SdlArtCache::endFrame() {
         SDL_DestroyTexture(entry.second.texture);
         return true;
     });
+    std::erase_if(additives_, [&](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    std::erase_if(additiveAsks_, [&](const auto& entry) { return frame_ - entry.second > 2; });
     std::erase_if(misses_, [&](const auto& entry) { return frame_ - entry.second > 2; });
 }
 

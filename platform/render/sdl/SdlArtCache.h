@@ -62,6 +62,13 @@ public:
     // so big art stays sharp. Tiles are kept and dropped like other textures.
     const Picture* tile(std::string_view art, int fullWidth, int fullHeight, const SDL_Rect& part,
                         bool flipX, bool flipY);
+    // The art at `width` × `height` as a light adds it: every pixel's colour already multiplied
+    // by `tint` and by its own alpha times `strength` (255 is 1; up to 4 × 255), with the alpha
+    // channel solid wherever anything is added, so that it is drawn with a plain additive copy.
+    // Made only once the same light was asked for in the previous frame too, so a light whose
+    // colour changes every frame is never baked; null until then (draw it tinted instead).
+    const Picture* additive(std::string_view art, int width, int height, bool flipX, bool flipY,
+                            SDL_Color tint, int strength);
     // True when the art was asked for at this size in the previous frame too; a zoom, which
     // asks for a new size every frame, is then drawn stretched instead of in fresh tiles.
     bool sizeSettled(std::string_view art, int width, int height);
@@ -100,6 +107,23 @@ private:
         bool flipX, flipY;
         bool operator==(const TileKey&) const = default;
     };
+    struct AdditiveKey {
+        std::uint64_t picture;
+        std::uint32_t tint;
+        int strength;
+        bool operator==(const AdditiveKey&) const = default;
+    };
+    struct AdditiveKeyHash {
+        std::size_t operator()(const AdditiveKey& k) const {
+            return std::hash<std::uint64_t>{}(k.picture ^ (std::uint64_t(k.tint) << 7) ^
+                                              (std::uint64_t(k.strength) << 41));
+        }
+    };
+    // How a light's picture is baked (see additive()).
+    struct Bake {
+        SDL_Color tint;
+        int strength;
+    };
     struct TileKeyHash {
         std::size_t operator()(const TileKey& k) const {
             std::size_t h = k.art;
@@ -112,7 +136,7 @@ private:
 
     Art* find(std::string_view name);
     bool rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,
-                   const Region* region = nullptr);
+                   const Region* region = nullptr, const Bake* bake = nullptr);
 
     Log& log_;
     SDL_Renderer* renderer_ = nullptr;
@@ -122,9 +146,10 @@ private:
     std::vector<Art> arts_;
     std::unordered_map<std::uint64_t, Picture> textures_;
     std::unordered_map<TileKey, Picture, TileKeyHash> tiles_;
-    std::unordered_map<std::uint64_t, std::int64_t> misses_;
-    std::unordered_map<std::uint32_t, Picture>
-        fills_;  // by colour, 0xRRGGBB  // key → frame it was last asked for
+    std::unordered_map<std::uint64_t, std::int64_t> misses_;  // key → frame it was last asked for
+    std::unordered_map<std::uint32_t, Picture> fills_;        // by colour, 0xRRGGBB
+    std::unordered_map<AdditiveKey, Picture, AdditiveKeyHash> additives_;
+    std::unordered_map<AdditiveKey, std::int64_t, AdditiveKeyHash> additiveAsks_;  // → frame
     SDL_Texture* white_ = nullptr;
     std::int64_t frame_ = 0;
 };

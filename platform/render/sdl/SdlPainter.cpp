@@ -52,12 +52,40 @@ void SdlPainter::drawArt(const ArtQuad& quad) {
     int w = int(std::lround(quad.size.x * ppm));
     int h = int(std::lround(quad.size.y * ppm));
     if (w < 1 || h < 1) return;
-    SDL_Color color = toSdl(quad.color);
     Vec2 centre = view_.worldToPixel(quad.centre);
     float cx = centre.x;
     float cy = float(view_.height) - centre.y;  // SDL counts rows from the top
     SDL_Rect dst{int(std::lround(cx - 0.5f * float(w))), int(std::lround(cy - 0.5f * float(h))), w,
                  h};
+    if (quad.blend == BlendMode::Additive)
+        drawAdditive(quad, dst);
+    else
+        drawPlaced(quad, toSdl(quad.color), dst);
+}
+
+void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {
+    const float strength = std::min(quad.color.a, maxAdditiveStrength);
+    if (!(strength > 0.0f)) return;
+    const SDL_Color tint = toSdl({quad.color.r, quad.color.g, quad.color.b, 1.0f});
+    if (art_.software() && isUpright(quad.rotation)) {
+        // On the software renderer a tinted additive copy is slow; a light that keeps its colour
+        // is drawn from a picture with the colour and strength already in it.
+        if (const SdlArtCache::Picture* baked =
+                art_.additive(quad.art, dst.w, dst.h, quad.flipX, quad.flipY, tint,
+                              int(std::lround(strength * 255.0f)))) {
+            copySpans(*baked, dst, true);
+            return;
+        }
+    }
+    // Additive blending scales by alpha, which stops at 1: a stronger light is drawn again.
+    const int passes = int(std::ceil(strength));
+    SDL_Color pass = tint;
+    pass.a = channel(strength / float(passes));
+    for (int i = 0; i < passes; ++i) drawPlaced(quad, pass, dst);
+}
+
+void SdlPainter::drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst) {
+    const int w = dst.w, h = dst.h;
     bool oversized = w > SdlArtCache::maxSide || h > SdlArtCache::maxSide;
     if (oversized && isUpright(quad.rotation) &&
         (!approximate_ || art_.sizeSettled(quad.art, w, h))) {
@@ -111,8 +139,13 @@ void SdlPainter::copyExact(const SdlArtCache::Picture& picture, const SDL_Rect& 
         SDL_RenderCopy(renderer_, picture.texture, nullptr, &dst);
         return;
     }
+    copySpans(picture, dst, false);
+}
+
+void SdlPainter::copySpans(const SdlArtCache::Picture& picture, const SDL_Rect& dst,
+                           bool additive) {
     // Untinted art on the software renderer: copy the solid parts straight, blend only where the
-    // art is partly see-through, and skip what is empty or off the screen.
+    // art is partly see-through (add, for a light), and skip what is empty or off the screen.
     const SDL_Rect screen{0, 0, view_.width, view_.height};
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);
@@ -121,7 +154,8 @@ void SdlPainter::copyExact(const SdlArtCache::Picture& picture, const SDL_Rect& 
         SDL_Rect visible;
         if (!SDL_IntersectRect(&to, &screen, &visible)) continue;
         const SDL_Rect from{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
-        SDL_SetTextureBlendMode(picture.texture, span.kind == ArtCoverage::Kind::Opaque
+        SDL_SetTextureBlendMode(picture.texture, additive ? SDL_BLENDMODE_ADD
+                                                 : span.kind == ArtCoverage::Kind::Opaque
                                                      ? SDL_BLENDMODE_NONE
                                                      : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, picture.texture, &from, &visible);

@@ -26,6 +26,11 @@ public:
     void drawText(const TextBlock& text) override;
 
 private:
+    static constexpr float maxAdditiveStrength = 4.0f;
+
+    void drawAdditive(const ArtQuad& quad, const SDL_Rect& dst);
+    void drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
+    void copySpans(const SdlArtCache::Picture& picture, const SDL_Rect& dst, bool additive);
     // Art drawn at exactly its texture's size.
     void copyExact(const SdlArtCache::Picture& picture, const SDL_Rect& dst, SDL_Color color,
                    BlendMode blend);
