@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +192,9 @@ public:
             sourceAssets().parent_path() / "tests" / "runs" / (std::string(scene) + ".input");
     }
 
+    // Without the flight the character waits at the start line.
+    void withoutFlight() { options_.inputFile.clear(); }
+
     bool begin() {
         session_.reset();
         session_ = std::make_unique<host::GameSession>(options_, sourceAssets());
@@ -202,6 +206,7 @@ public:
         session_->drawEveryFrame();
         frames_ = 0;
         length_ = session_->script() ? session_->script()->lastFrame() + 60 : 0;
+        if (options_.inputFile.empty()) length_ = std::numeric_limits<std::int64_t>::max();
         frame();
         return length_ > 0;
     }
@@ -254,5 +259,23 @@ void BM_Stage3Frame(benchmark::State& state) {
     state.counters["cleared"] = double(cleared);
 }
 BENCHMARK(BM_Stage3Frame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The same stage with nobody at the controls, after the start zoom has settled: the frame the
+// character waits in at the start line, drawn over and over.
+void BM_Stage3WaitingFrame(benchmark::State& state) {
+    FlownStage stage("Stage_3");
+    stage.withoutFlight();
+    if (!stage.begin()) {
+        state.SkipWithError("Stage_3 did not load");
+        return;
+    }
+    for (int i = 0; i < 90; ++i) stage.frame();
+    for (auto _ : state) stage.frame();
+}
+BENCHMARK(BM_Stage3WaitingFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
