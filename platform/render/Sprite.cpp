@@ -11,7 +11,8 @@ void Sprite::describe(ComponentTypeBuilder<Sprite>& t) {
     t.field("sprite", &Sprite::sprite_)
         .field("color", &Sprite::color_)
         .field("flipX", &Sprite::flipX_)
-        .field("size", &Sprite::size_);
+        .field("size", &Sprite::size_)
+        .field("repeatWidth", &Sprite::repeatWidth_);
     describeDrawOrder(t);
 }
 
@@ -29,6 +30,7 @@ void Sprite::draw(Painter& painter) {
     quad.flipX = flipX_ != (scale.x < 0.0f);
     quad.flipY = scale.y < 0.0f;
     quad.color = color_;
+    if (repeatWidth_ > 0.0f) quad.repeatWidth = std::abs(repeatWidth_ * scale.x);
     painter.drawArt(quad);
 }
 

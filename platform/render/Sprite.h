@@ -12,9 +12,12 @@ namespace platform {
 //
 // Scene fields: "sprite" (string: the art's name, drawn from Assets/Art/<name>.svg; empty draws
 // nothing), "color" (Color, multiplies the art), "flipX" (bool: mirrored left to right),
-// "size" (Vec2: metres before the object's scale; default 1 × 1), "sortingLayer",
-// "orderInLayer" (ints, see Drawable). Every field is read again at each draw, so writing one
-// through the registry (an animation) shows in the next frame. A negative scale mirrors too.
+// "size" (Vec2: metres before the object's scale; default 1 × 1), "repeatWidth" (metres before
+// the scale; 0, the default, stretches the art over the whole size; above 0 the art is one
+// picture that wide, repeated side by side across the size: a long backdrop from one short
+// picture, made once), "sortingLayer", "orderInLayer" (ints, see Drawable). Every field is read
+// again at each draw, so writing one through the registry (an animation) shows in the next frame. A
+// negative scale mirrors too.
 class Sprite : public Drawable {
 public:
     static void describe(ComponentTypeBuilder<Sprite>& t);
@@ -27,6 +30,8 @@ public:
     void setFlipX(bool flip) { flipX_ = flip; }
     Vec2 size() const { return size_; }
     void setSize(Vec2 metres) { size_ = metres; }
+    float repeatWidth() const { return repeatWidth_; }
+    void setRepeatWidth(float metres) { repeatWidth_ = metres; }
 
     void draw(Painter& painter) override;
 
@@ -35,6 +40,7 @@ private:
     Color color_;
     bool flipX_ = false;
     Vec2 size_{1.0f, 1.0f};
+    float repeatWidth_ = 0.0f;
 };
 
 }  // namespace platform

@@ -57,10 +57,40 @@ void SdlPainter::drawArt(const ArtQuad& quad) {
     float cy = float(view_.height) - centre.y;  // SDL counts rows from the top
     SDL_Rect dst{int(std::lround(cx - 0.5f * float(w))), int(std::lround(cy - 0.5f * float(h))), w,
                  h};
+    const int period = int(std::lround(quad.repeatWidth * ppm));
+    if (quad.repeatWidth > 0.0f && period >= 1 && isUpright(quad.rotation)) {
+        drawRepeated(quad, dst, period);
+        return;
+    }
+    drawOnce(quad, dst);
+}
+
+void SdlPainter::drawOnce(const ArtQuad& quad, const SDL_Rect& dst) {
     if (quad.blend == BlendMode::Additive)
         drawAdditive(quad, dst);
     else
         drawPlaced(quad, toSdl(quad.color), dst);
+}
+
+void SdlPainter::drawRepeated(const ArtQuad& quad, const SDL_Rect& dst, int period) {
+    const SDL_Rect screen{0, 0, view_.width, view_.height};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
+    // Every copy is the same picture at the same size, so it is rasterised once; the copies
+    // abut in whole pixels, and the clip cuts the last one at the edge.
+    ArtQuad copy = quad;
+    copy.repeatWidth = 0.0f;
+    copy.size.x = quad.repeatWidth;
+    SDL_RenderSetClipRect(renderer_, &visible);
+    const int first = quad.flipX ? (dst.x + dst.w - (visible.x + visible.w)) / period
+                                 : (visible.x - dst.x) / period;
+    const int last = quad.flipX ? (dst.x + dst.w - visible.x - 1) / period
+                                : (visible.x + visible.w - 1 - dst.x) / period;
+    for (int k = first; k <= last; ++k) {
+        const int x = quad.flipX ? dst.x + dst.w - (k + 1) * period : dst.x + k * period;
+        drawOnce(copy, {x, dst.y, period, dst.h});
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {

@@ -28,6 +28,8 @@ public:
 private:
     static constexpr float maxAdditiveStrength = 4.0f;
 
+    void drawOnce(const ArtQuad& quad, const SDL_Rect& dst);
+    void drawRepeated(const ArtQuad& quad, const SDL_Rect& dst, int period);
     void drawAdditive(const ArtQuad& quad, const SDL_Rect& dst);
     void drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
     void copySpans(const SdlArtCache::Picture& picture, const SDL_Rect& dst, bool additive);

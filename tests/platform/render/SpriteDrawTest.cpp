@@ -179,6 +179,31 @@ TEST_F(SpriteDraw, SolidSeeThroughAndEmptyPartsOfArtBlendAsOneCopy) {
     EXPECT_NEAR(faded.b, 128, 2);
 }
 
+// One 4 m picture laid across a 9 m sprite (x 55..145 on screen), the last copy cut; mirrored,
+// the copies start from the right edge and each is mirrored.
+TEST_F(SpriteDraw, RepeatedArtIsLaidSideBySideAndCutAtTheEdge) {
+    Sprite& strip = addSprite("Halves", {0.0f, 2.0f}, {9.0f, 2.0f});
+    strip.setRepeatWidth(4.0f);
+    Sprite& mirrored = addSprite("Halves", {0.0f, -2.0f}, {9.0f, 2.0f});
+    mirrored.setRepeatWidth(4.0f);
+    mirrored.setFlipX(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        draw();
+        SCOPED_TRACE(frame);
+        const struct {
+            int x;
+            Rgb top, bottom;
+        } columns[] = {{53, black, black}, {57, red, red},  {67, red, blue},  {77, blue, blue},
+                       {87, blue, red},    {97, red, red},  {107, red, blue}, {117, blue, blue},
+                       {127, blue, red},   {137, red, red}, {143, red, red},  {147, black, black}};
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.x);
+            EXPECT_EQ(pixel(column.x, 30), column.top);
+            EXPECT_EQ(pixel(column.x, 70), column.bottom);
+        }
+    }
+}
+
 TEST(ShippedArt, EveryPieceDrawsSomething) {
     Engine shipped({SKYROTOR_SOURCE_ASSETS, std::filesystem::temp_directory_path()});
     shipped.log().setEchoToStderr(false);
