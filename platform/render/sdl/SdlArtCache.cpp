@@ -245,7 +245,8 @@ const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int widt
         auto last = textures_.find(art->lastKey[slot]);
         auto miss = misses_.find(key);
         bool askedLastFrame = miss != misses_.end() && miss->second == frame_ - 1;
-        if (last != textures_.end() && !askedLastFrame) {
+        // Over this frame's share of rasterising, a settled size waits for a later frame.
+        if (last != textures_.end() && (!askedLastFrame || rasterBudget_ <= 0)) {
             if (miss == misses_.end())
                 misses_.emplace(key, frame_);
             else
@@ -256,6 +257,7 @@ const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int widt
     }
     Picture made;
     if (!rasterise(*art, width, height, flipX, flipY, made)) return nullptr;
+    if (approximate) rasterBudget_ -= std::int64_t(width) * height;
     misses_.erase(key);
     auto placed = textures_.emplace(key, std::move(made)).first;
     art->lastKey[slot] = key;
@@ -308,7 +310,8 @@ const SdlArtCache::Picture* SdlArtCache::additive(std::string_view name, int wid
     auto [ask, first] = additiveAsks_.try_emplace(key, frame_);
     const bool askedLastFrame = !first && ask->second == frame_ - 1;
     ask->second = frame_;
-    if (!askedLastFrame) return nullptr;
+    if (!askedLastFrame || rasterBudget_ <= 0) return nullptr;
+    rasterBudget_ -= std::int64_t(width) * height;
     Picture made;
     const Bake bake{tint, strength};
     if (!rasterise(*art, width, height, flipX, flipY, made, nullptr, &bake)) return nullptr;
@@ -364,6 +367,7 @@ SDL_Texture* SdlArtCache::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 void SdlArtCache::endFrame() {
     ++frame_;
+    rasterBudget_ = rasterPixelsPerFrame_;
     if (frame_ % sweepEveryFrames != 0) return;
     std::erase_if(textures_, [&](const auto& entry) {
         if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;

@@ -24,6 +24,10 @@ class Log;
 // stretching the art's last texture, and is rasterised only once it is asked for again in the
 // next frame: a camera zoom then costs no rasterising per frame, and a still picture is sharp
 // from its second frame on. Off-screen renders always rasterise at once.
+//
+// A frame in which many pieces settle at once (the end of a zoom) rasterises only about
+// `rasterPixelsPerFrame` pixels of them; the others stay stretched a few frames more, so the
+// work is spread instead of stalling one frame. Art seen for the first time is always made.
 class SdlArtCache {
 public:
     static constexpr int maxSide = 4096;  // larger art is drawn in tiles (see tile())
@@ -41,7 +45,12 @@ public:
         std::int64_t lastUsed = 0;
     };
 
-    explicit SdlArtCache(Log& log) : log_(log) {}
+    static constexpr std::int64_t defaultRasterPixelsPerFrame = 1'000'000;  // about 15 ms
+
+    explicit SdlArtCache(Log& log, std::int64_t rasterPixelsPerFrame = defaultRasterPixelsPerFrame)
+        : log_(log),
+          rasterPixelsPerFrame_(rasterPixelsPerFrame),
+          rasterBudget_(rasterPixelsPerFrame) {}
     ~SdlArtCache();
     SdlArtCache(const SdlArtCache&) = delete;
     SdlArtCache& operator=(const SdlArtCache&) = delete;
@@ -152,6 +161,8 @@ private:
     std::unordered_map<AdditiveKey, std::int64_t, AdditiveKeyHash> additiveAsks_;  // → frame
     SDL_Texture* white_ = nullptr;
     std::int64_t frame_ = 0;
+    std::int64_t rasterPixelsPerFrame_;
+    std::int64_t rasterBudget_;  // what is left of this frame's share
 };
 
 }  // namespace platform
