@@ -45,7 +45,8 @@ struct ArtQuad {
     Color color;  // multiplies the art; with additive blending an alpha above 1 adds more light
     BlendMode blend = BlendMode::Alpha;
     // Metres; above 0 the art is one picture this wide, laid side by side across `size` from its
-    // left edge (its right edge when mirrored), the last one cut at the edge.
+    // left edge (its right edge when mirrored), the last one cut at the edge. Turned art is drawn
+    // once over the whole size.
     float repeatWidth = 0.0f;
 };
 

@@ -96,12 +96,12 @@ void SdlPainter::drawRepeated(const ArtQuad& quad, const SDL_Rect& dst, int peri
 void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {
     const float strength = std::min(quad.color.a, maxAdditiveStrength);
     if (!(strength > 0.0f)) return;
-    const SDL_Color tint = toSdl({quad.color.r, quad.color.g, quad.color.b, 1.0f});
+    const SDL_Color light = toSdl({quad.color.r, quad.color.g, quad.color.b, 1.0f});
     if (art_.software() && isUpright(quad.rotation)) {
         // On the software renderer a tinted additive copy is slow; a light that keeps its colour
         // is drawn from a picture with the colour and strength already in it.
         if (const SdlArtCache::Picture* baked =
-                art_.additive(quad.art, dst.w, dst.h, quad.flipX, quad.flipY, tint,
+                art_.additive(quad.art, dst.w, dst.h, quad.flipX, quad.flipY, light,
                               int(std::lround(strength * 255.0f)))) {
             copySpans(*baked, dst, true);
             return;
@@ -109,7 +109,7 @@ void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {
     }
     // Additive blending scales by alpha, which stops at 1: a stronger light is drawn again.
     const int passes = int(std::ceil(strength));
-    SDL_Color pass = tint;
+    SDL_Color pass = light;
     pass.a = channel(strength / float(passes));
     for (int i = 0; i < passes; ++i) drawPlaced(quad, pass, dst);
 }
