@@ -166,14 +166,14 @@ void SdlArtCache::setFolder(const std::filesystem::path& folder) {
 }
 
 void SdlArtCache::clear() {
-    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
-    textures_.clear();
-    for (auto& [key, t] : tiles_) SDL_DestroyTexture(t.texture);
-    tiles_.clear();
-    for (auto& [key, t] : fills_) SDL_DestroyTexture(t.texture);
-    fills_.clear();
-    for (auto& [key, t] : additives_) SDL_DestroyTexture(t.texture);
-    additives_.clear();
+    auto dropAll = [](auto& pictures) {
+        for (auto& [key, picture] : pictures) SDL_DestroyTexture(picture.texture);
+        pictures.clear();
+    };
+    dropAll(textures_);
+    dropAll(tiles_);
+    dropAll(fills_);
+    dropAll(additives_);
     additiveAsks_.clear();
     misses_.clear();
     for (Art& art : arts_) std::fill(std::begin(art.hasLast), std::end(art.hasLast), false);
@@ -369,26 +369,17 @@ void SdlArtCache::endFrame() {
     ++frame_;
     rasterBudget_ = rasterPixelsPerFrame_;
     if (frame_ % sweepEveryFrames != 0) return;
-    std::erase_if(textures_, [&](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
-    std::erase_if(tiles_, [&](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
-    std::erase_if(fills_, [&](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
-    std::erase_if(additives_, [&](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    auto dropUnused = [&](auto& pictures) {
+        std::erase_if(pictures, [&](const auto& entry) {
+            if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    };
+    dropUnused(textures_);
+    dropUnused(tiles_);
+    dropUnused(fills_);
+    dropUnused(additives_);
     std::erase_if(additiveAsks_, [&](const auto& entry) { return frame_ - entry.second > 2; });
     std::erase_if(misses_, [&](const auto& entry) { return frame_ - entry.second > 2; });
 }

@@ -92,7 +92,9 @@ public:
     void endFrame();
     // Drops every texture (the renderer they belong to is going away).
     void clear();
-    std::size_t textureCount() const { return textures_.size() + tiles_.size(); }
+    std::size_t textureCount() const {
+        return textures_.size() + tiles_.size() + fills_.size() + additives_.size();
+    }
 
 private:
     struct StringHash {
