@@ -177,11 +177,10 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
-// The shipped Stage_3 as the game runs it headless, every component live and physics stepping,
-// drawn each frame at 1280 × 720, flying the committed flight from the start line to the goal
-// and on to the result menu. Each iteration is one frame; when the flight is over a new run
-// starts with the timing paused. A run's first frame, which rasterises the stage's art, is
-// loading and is left out; later rasterising (when the start zoom settles) is counted.
+// A shipped stage as the game runs it headless, every component live and physics stepping, drawn
+// each frame at 1280 × 720, flying its committed flight from the start line to the goal and on
+// to the result menu. A run's first frame, which rasterises the stage's art, is loading and is
+// left out; later rasterising (when the start zoom settles) is counted.
 class FlownStage {
 public:
     explicit FlownStage(const char* scene) {
@@ -232,7 +231,7 @@ private:
 void BM_Stage3Frame(benchmark::State& state) {
     FlownStage stage("Stage_3");
     double slowest = 0.0;
-    std::int64_t cleared = 0, frames = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
         if (!stage.begin()) {
             state.SkipWithError("Stage_3 or its flight did not load");
@@ -251,18 +250,16 @@ void BM_Stage3Frame(benchmark::State& state) {
         }
         state.SetIterationTime(run / double(runFrames));
         frames += runFrames;
-        cleared += stage.cleared();
+        // The flight must still reach the goal at this screen size, or the frames are not a run's.
+        if (!stage.cleared()) {
+            state.SkipWithError("the flight did not reach the goal");
+            return;
+        }
     }
     state.counters["frames"] = double(frames);
     state.counters["slowest_ms"] = slowest * 1e3;
-    // The flight must still reach the goal at this screen size, or the frames are not a run's.
-    state.counters["cleared"] = double(cleared);
 }
 BENCHMARK(BM_Stage3Frame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
 
 // The same stage with nobody at the controls, after the start zoom has settled: the frame the
 // character waits in at the start line, drawn over and over.
