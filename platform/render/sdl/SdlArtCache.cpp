@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
@@ -176,7 +177,6 @@ void SdlArtCache::clear() {
     dropAll(additives_);
     additiveAsks_.clear();
     misses_.clear();
-    for (Art& art : arts_) std::fill(std::begin(art.hasLast), std::end(art.hasLast), false);
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
 }
@@ -224,6 +224,31 @@ bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool fl
     return true;
 }
 
+SdlArtCache::Picture* SdlArtCache::standIn(std::uint64_t key) {
+    // Keys hold art, width, height and mirroring in fixed bit ranges (see makeKey).
+    constexpr std::uint64_t sameArtAndMirroring = ~std::uint64_t(0) << 34 | 3u;
+    auto width = [](std::uint64_t k) { return double((k >> 21) & 0x1fffu); };
+    auto height = [](std::uint64_t k) { return double((k >> 8) & 0x1fffu); };
+    const double aspect = width(key) / height(key), area = width(key) * height(key);
+    Picture* best = nullptr;
+    double bestMismatch = maxStandInMismatch, bestSizeGap = 0.0;
+    for (auto& [other, picture] : textures_) {
+        if ((other & sameArtAndMirroring) != (key & sameArtAndMirroring)) continue;
+        const double mismatch = std::abs(std::log(width(other) / height(other) / aspect));
+        const double sizeGap = std::abs(std::log(width(other) * height(other) / area));
+        // The closest shape; of equal shapes, the closest size.
+        const bool closer = best ? mismatch < bestMismatch - 1e-9 ||
+                                       (mismatch <= bestMismatch + 1e-9 && sizeGap < bestSizeGap)
+                                 : mismatch <= bestMismatch;
+        if (closer) {
+            best = &picture;
+            bestMismatch = mismatch;
+            bestSizeGap = sizeGap;
+        }
+    }
+    return best;
+}
+
 const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int width, int height,
                                                  bool flipX, bool flipY, bool approximate) {
     if (!renderer_ || width < 1 || height < 1) return nullptr;
@@ -231,38 +256,32 @@ const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int widt
     height = std::min(height, maxSide);
     Art* art = find(name);
     if (art->broken) return nullptr;
-    std::size_t artIndex = std::size_t(art - arts_.data());
-    std::uint64_t key = makeKey(artIndex, width, height, flipX, flipY);
-    int slot = (flipX ? 1 : 0) + (flipY ? 2 : 0);
+    const std::uint64_t key = makeKey(std::size_t(art - arts_.data()), width, height, flipX, flipY);
 
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
-        art->lastKey[slot] = key;
-        art->hasLast[slot] = true;
         return &it->second;
     }
-    if (approximate && art->hasLast[slot]) {
-        auto last = textures_.find(art->lastKey[slot]);
+    // The stand-in is a texture of the same art with (nearly) the same shape: the same piece a
+    // frame ago in a zoom. Another piece of that art at another shape is no stand-in.
+    if (Picture* stand = approximate ? standIn(key) : nullptr) {
         auto miss = misses_.find(key);
         bool askedLastFrame = miss != misses_.end() && miss->second == frame_ - 1;
         // Over this frame's share of rasterising, a settled size waits for a later frame.
-        if (last != textures_.end() && (!askedLastFrame || rasterBudget_ <= 0)) {
+        if (!askedLastFrame || rasterBudget_ <= 0) {
             if (miss == misses_.end())
                 misses_.emplace(key, frame_);
             else
                 miss->second = frame_;
-            last->second.lastUsed = frame_;
-            return &last->second;
+            stand->lastUsed = frame_;
+            return stand;
         }
     }
     Picture made;
     if (!rasterise(*art, width, height, flipX, flipY, made)) return nullptr;
     if (approximate) rasterBudget_ -= std::int64_t(width) * height;
     misses_.erase(key);
-    auto placed = textures_.emplace(key, std::move(made)).first;
-    art->lastKey[slot] = key;
-    art->hasLast[slot] = true;
-    return &placed->second;
+    return &textures_.emplace(key, std::move(made)).first->second;
 }
 
 const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWidth, int fullHeight,

@@ -21,9 +21,10 @@ class Log;
 // texture not drawn for a while is dropped at the end of a frame.
 //
 // On the screen in a regular frame a size never seen before may be drawn for a frame by
-// stretching the art's last texture, and is rasterised only once it is asked for again in the
-// next frame: a camera zoom then costs no rasterising per frame, and a still picture is sharp
-// from its second frame on. Off-screen renders always rasterise at once.
+// stretching a texture of the same art and nearly the same shape (in a zoom, the same piece a
+// frame ago), and is rasterised only once it is asked for again in the next frame: a camera zoom
+// then costs no rasterising per frame, and a still picture is sharp from its second frame on.
+// Art of a shape not made yet is rasterised at once, and so are off-screen renders.
 //
 // A frame in which many pieces settle at once (the end of a zoom) rasterises only about
 // `rasterPixelsPerFrame` pixels of them; the others stay stretched a few frames more, so the
@@ -107,8 +108,6 @@ private:
         std::string name;
         std::string svg;
         bool broken = false;
-        std::uint64_t lastKey[4] = {};
-        bool hasLast[4] = {};
         int askedWidth = 0, askedHeight = 0;
         std::int64_t askedFirstFrame = -2, askedLastFrame = -2;
     };
@@ -145,7 +144,12 @@ private:
         }
     };
 
+    // How far the shape of a stand-in may be from the size asked for: |ln(aspect ratio)|, 10 %.
+    static constexpr double maxStandInMismatch = 0.0953;
+
     Art* find(std::string_view name);
+    // A texture of the same art and mirroring whose shape is closest to the key's, if close.
+    Picture* standIn(std::uint64_t key);
     bool rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,
                    const Region* region = nullptr, const Bake* bake = nullptr);
 

@@ -68,3 +68,25 @@ TEST_F(ArtCacheBudget, PiecesSettlingTogetherAreMadeOverSeveralFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two pieces of one art at very different shapes in the same frame are each made at their own
+// size; a piece a little larger than before (a zoom) is drawn from its own earlier texture.
+TEST_F(ArtCacheBudget, OnlyATextureOfNearlyTheSameShapeStandsIn) {
+    auto width = [&](int w, int h) {
+        const SdlArtCache::Picture* p = cache_.texture("One", w, h, false, false, true);
+        return p ? std::make_pair(p->width, p->height) : std::make_pair(0, 0);
+    };
+    EXPECT_EQ(width(300, 80), std::make_pair(300, 80));
+    EXPECT_EQ(width(80, 300), std::make_pair(80, 300)) << "a tall panel is not a wide one";
+    cache_.endFrame();
+    EXPECT_EQ(width(320, 85), std::make_pair(300, 80)) << "zooming: the wide piece stands in";
+    EXPECT_EQ(width(85, 320), std::make_pair(80, 300)) << "zooming: the tall piece stands in";
+    EXPECT_EQ(width(150, 150), std::make_pair(150, 150)) << "no square yet: made at once";
+    const SdlArtCache::Picture* mirrored = cache_.texture("One", 310, 82, true, false, true);
+    ASSERT_NE(mirrored, nullptr);
+    EXPECT_EQ(mirrored->width, 310) << "a mirrored picture has no unmirrored stand-in";
+}
+
+}  // namespace
