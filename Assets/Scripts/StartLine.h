@@ -89,6 +89,9 @@ public:
 private:
     void onStart() override;
     void onFrame() override;
+    // An overlap counts from its first physics step: the engine reports that step as its begin
+    // and only the later ones as continuing.
+    void onOverlapBegin(const platform::Overlap& overlap) override { onOverlapContinue(overlap); }
     void onOverlapContinue(const platform::Overlap& overlap) override;
     void onOverlapEnd(const platform::Overlap& overlap) override;
 

@@ -35,14 +35,18 @@ TEST_F(StuckZone, ShortOverlapDoesNotKillAndTheNextStartsFromZero) {
 }
 
 TEST_F(StuckZone, TwoObstaclesInTurnKillThoughNeitherLastedAlone) {
+    // WallB arrives one frame before WallA leaves: the hand-over keeps the zone stuck, counted
+    // from WallA's first physics step.
     place("WallA", 5.9f);
-    h.step(4);
+    h.step(3);
     place("WallB", 4.1f);
     h.step();
     park("WallA");
     h.step();
     EXPECT_EQ(zone->collidingObstacles.size(), 1u);
-    h.step(2);  // WallB has now overlapped for four frames (0.13 s), WallA for five
+    EXPECT_TRUE(zone->isStuck);
+    EXPECT_FALSE(dead());
+    h.step();  // 0.2 s since WallA came: WallA lasted four frames (0.13 s), WallB three (0.1 s)
     EXPECT_TRUE(dead());
     EXPECT_FALSE(h.component<platform::CircleCollider>("MainBody/DeadZone")->enabled());
     EXPECT_FALSE(zone->isStuck);
