@@ -45,8 +45,7 @@ void ScenePresenter::collect(Scene& scene) {
         if (aScreen != bScreen) return !aScreen;
         return a->order() < b->order();
     });
-    insertionSort(canvases_,
-                  [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    insertionSort(canvases_, Canvas::drawsBefore);
 }
 
 void ScenePresenter::present(Scene& scene) {

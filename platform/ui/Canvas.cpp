@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 
 namespace platform {
 
@@ -54,6 +58,35 @@ void Canvas::draw(Painter& painter) {
                 g->drawUi(painter, *this);
         return true;
     });
+}
+
+const SceneObject* Canvas::touchTargetAt(const Scene& scene, Vec2 screen) {
+    std::vector<Canvas*> canvases;
+    for (const auto& root : scene.roots())
+        root->visit(false, [&](const SceneObject& o) {
+            if (o.isDestroyPending()) return true;
+            if (Canvas* c = o.getComponent<Canvas>(); c && c->enabled() && !c->parentCanvas())
+                canvases.push_back(c);
+            return true;
+        });
+    std::stable_sort(canvases.begin(), canvases.end(), drawsBefore);
+
+    // The last hit in drawing order is the one on top.
+    const SceneObject* target = nullptr;
+    for (const Canvas* canvas : canvases)
+        canvas->object().visit(false, [&](const SceneObject& o) {
+            if (o.isDestroyPending()) return true;
+            const UiImage* image = o.getComponent<UiImage>();
+            const UiButton* button = o.getComponent<UiButton>();
+            const bool takes =
+                image ? image->enabled() && image->blocksTouches() : button && button->enabled();
+            if (takes)
+                if (const UiRect* rect = o.getComponent<UiRect>();
+                    rect && rect->containsScreenPoint(screen))
+                    target = &o;
+            return true;
+        });
+    return target;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 namespace platform {
 
 class Painter;
+class Scene;
 
 // The root of a user interface: the widgets on its object and below it are laid out in canvas
 // units and drawn over the world, every frame, after all cameras.
@@ -45,6 +46,16 @@ public:
     // Draws the enabled widgets of this canvas's subtree in hierarchy order: a parent before its
     // children, so children appear on top; an object's widgets in component order.
     void draw(Painter& painter);
+
+    // Whether canvas `a` is drawn before `b` (top canvases: rising sortOrder; equal orders keep
+    // their hierarchy order).
+    static bool drawsBefore(const Canvas* a, const Canvas* b) {
+        return a->sortOrder() < b->sortOrder();
+    }
+    // The object a touch at `screen` (pixels, origin bottom-left) lands on: the topmost object,
+    // over every canvas in draw order, with an enabled UiImage that blocks touches, or with a
+    // UiButton and no UiImage, whose UiRect holds the point. Null: the touch reaches no widget.
+    static const SceneObject* touchTargetAt(const Scene& scene, Vec2 screen);
 
 private:
     int referenceWidth_ = 1920;

@@ -4,6 +4,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -36,6 +37,12 @@ bool UiButton::inside(Vec2 screen) const {
     return rect && rect->containsScreenPoint(screen);
 }
 
+bool UiButton::takesTouchAt(Vec2 screen) const {
+    for (const SceneObject* o = Canvas::touchTargetAt(scene(), screen); o; o = o->parent())
+        if (const UiButton* button = o->getComponent<UiButton>()) return button == this;
+    return false;
+}
+
 void UiButton::onFrame() {
     if (!interactable_) {
         following_ = false;
@@ -43,7 +50,8 @@ void UiButton::onFrame() {
     }
     for (const Touch& touch : engine().input().touches()) {
         if (!following_) {
-            if (touch.phase == TouchPhase::Began && inside(touch.position)) {
+            if (touch.phase == TouchPhase::Began && inside(touch.position) &&
+                takesTouchAt(touch.position)) {
                 following_ = true;
                 finger_ = touch.fingerId;
             }

@@ -11,7 +11,11 @@
 namespace platform {
 
 // A pressable area: its object's UiRect. A press is a finger that begins inside the rectangle
-// and ends inside it (a finger that ends outside, or is cancelled, presses nothing). A press
+// and ends inside it (a finger that ends outside, or is cancelled, presses nothing). The finger
+// must begin on the button itself: the topmost widget under it (see Canvas::touchTargetAt) is
+// the button's own object or one below it that belongs to no nearer button (its label, its
+// icon). So a cover drawn over the button takes its touches, and a button with images is
+// pressed through them: with its image switched off it cannot be pressed. A press
 // calls the bound operation and then the listeners. Touches are read in onFrame, so buttons work
 // while the game is paused (time scale 0). A button that is switched off, on an inactive object
 // or not interactable ignores touches and forgets a finger it was following.
@@ -47,6 +51,7 @@ private:
     void onFrame() override;
     void onDisable() override { following_ = false; }
     bool inside(Vec2 screen) const;
+    bool takesTouchAt(Vec2 screen) const;
     void callBinding();
 
     bool interactable_ = true;

@@ -7,7 +7,9 @@
 namespace platform {
 
 void UiImage::describe(ComponentTypeBuilder<UiImage>& t) {
-    t.field("sprite", &UiImage::sprite_).field("color", &UiImage::color_);
+    t.field("sprite", &UiImage::sprite_)
+        .field("color", &UiImage::color_)
+        .field("blocksTouches", &UiImage::blocksTouches_);
 }
 
 void UiImage::drawUi(Painter& painter, const Canvas&) {

@@ -9,10 +9,13 @@
 namespace platform {
 
 // Art stretched over its object's UiRect, or a plain rectangle of its colour when it has no art
-// (panels, covers that fade). Switching the component off hides it.
+// (panels, covers that fade). Switching the component off hides it. An image takes the touches
+// that land on it, so whatever is drawn below it (a button under a menu's cover) gets none; a
+// button is pressed through its images (see UiButton).
 //
 // Scene fields: "sprite" (art name under Assets/Art/; empty: a filled rectangle), "color"
-// (Color, multiplies the art).
+// (Color, multiplies the art), "blocksTouches" (bool, default true; false lets touches through,
+// for decoration over buttons).
 class UiImage : public UiGraphic {
 public:
     static void describe(ComponentTypeBuilder<UiImage>& t);
@@ -21,12 +24,15 @@ public:
     void setSprite(std::string art) { sprite_ = std::move(art); }
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
+    bool blocksTouches() const { return blocksTouches_; }
+    void setBlocksTouches(bool blocks) { blocksTouches_ = blocks; }
 
     void drawUi(Painter& painter, const Canvas& canvas) override;
 
 private:
     std::string sprite_;
     Color color_;
+    bool blocksTouches_ = true;
 };
 
 }  // namespace platform

@@ -144,4 +144,30 @@ TEST_F(StageRunPaths, ResultMenuRetriesAndLeadsToTheNextStage) {
     EXPECT_EQ(harness.scene()->name(), "Stage_2");
 }
 
+// A layer put over the stage takes the touches meant for what lies below it: the network error
+// panel the pause button's, the next-stage message the result menu's until it is gone.
+TEST_F(StageRunPaths, CoversOverTheInterfaceTakeItsTouches) {
+    object("StageRun/Interface/ErrorBlock")->setActive(true);
+    object("StageRun/Interface/ErrorPanel")->setActive(true);
+    tap("StageRun/Interface/PauseButton");
+    EXPECT_FLOAT_EQ(harness.engine().time().timeScale(), 1.0f);
+    EXPECT_FALSE(shown("StageRun/Interface/PauseMenu"));
+    object("StageRun/Interface/ErrorPanel")->setActive(false);
+    object("StageRun/Interface/ErrorBlock")->setActive(false);
+
+    goal->ClearMenu();
+    manager->NotAllow = true;
+    manager->SpecialNumber = 100;  // more stars than anyone has: the message shows
+    tap("StageRun/Interface/ResultMenu/Panel/NextStage");
+    ASSERT_TRUE(shown("StageRun/Interface/BlockLayer"));
+    const int resets = start->resets();
+    tap("StageRun/Interface/ResultMenu/Panel/Retry");
+    EXPECT_EQ(start->resets(), resets);
+    EXPECT_TRUE(shown("StageRun/Interface/ResultMenu"));
+    harness.stepSeconds(2.4);
+    EXPECT_FALSE(shown("StageRun/Interface/BlockLayer"));
+    tap("StageRun/Interface/ResultMenu/Panel/Retry");
+    EXPECT_EQ(start->resets(), resets + 1);
+}
+
 }  // namespace

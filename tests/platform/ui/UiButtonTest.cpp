@@ -3,6 +3,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "support/Harness.h"
 
@@ -109,6 +110,42 @@ TEST_F(ButtonPress, ListenersFollowTheBindingAndABrokenBindingWarns) {
     EXPECT_EQ(counter->presses, 1);
     EXPECT_EQ(heard, 4);
     EXPECT_EQ(harness.warningCount(), 3) << harness.logText();
+}
+
+// What is drawn over a button takes its touches; a button is pressed through its own images and
+// through what belongs to it (its label, its icon).
+TEST_F(ButtonPress, ACoverTakesTheTouchesOfWhatIsBelowIt) {
+    UiImage& face = button->object().addComponent<UiImage>();
+    UiImage& icon = button->object().createChild("Icon").addComponent<UiImage>();
+    icon.object().addComponent<UiRect>().setSizeOffset({100, 100});
+    SceneObject& cover = button->object().parent()->createChild("Cover");
+    cover.addComponent<UiRect>().setAnchors({0, 0}, {0.5f, 1});  // the screen's left half
+    UiImage& veil = cover.addComponent<UiImage>();
+    cover.setActive(false);
+
+    struct Case {
+        const char* what;
+        bool coverShown, veilBlocks, faceOn;
+        Vec2 at;
+        int presses;
+    };
+    const Case cases[] = {
+        {"on the button's icon", false, true, true, inside, 1},
+        {"beside the icon, on the face", false, true, true, alsoInside, 1},
+        {"its image switched off", false, true, false, alsoInside, 0},
+        {"under the cover", true, true, true, {600, 360}, 0},
+        {"the part the cover leaves free", true, true, true, alsoInside, 1},
+        {"under a cover that lets touches through", true, false, true, {600, 360}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cover.setActive(k.coverShown);
+        veil.setBlocksTouches(k.veilBlocks);
+        face.setEnabled(k.faceOn);
+        const int before = counter->presses;
+        tap(k.at, k.at);
+        EXPECT_EQ(counter->presses - before, k.presses);
+    }
 }
 
 }  // namespace
