@@ -194,7 +194,7 @@ platform::Routine Clear::ExecuteWithDelay() {
 void Clear::AfterErrorTouch() {
     if (!loginChecker) return;
     loginChecker = false;
-    if (TouchSound) TouchSound->play();
+    GameManager::PlayEffect(gameManagerScriptHere.get(), TouchSound.get());
     if (thisButton) thisButton->setEnabled(false);
     DataManager* data = DataManager::Instance();
     if (!data || !data->isSignedIn()) {
