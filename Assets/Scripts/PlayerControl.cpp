@@ -314,14 +314,17 @@ float PlayerControl::AdjustTiltAngle(float angle) const {
 void PlayerControl::steerInAir(float targetFactor, float targetAngle) {
     currentAirSpeed += (targetFactor - currentAirSpeed) * std::clamp(airRotationSpeed, 0.0f, 1.0f);
     if (rb) rb->addForce({currentAirSpeed * airSpeed * float(movePossible()), 0.0f});
-    float target = std::clamp(targetAngle, -maxTiltAngle, maxTiltAngle);
+    const float tiltLimit =
+        std::abs(maxTiltAngle);  // a negative limit from a scene is no limit below 0
+    float target = std::clamp(targetAngle, -tiltLimit, tiltLimit);
     currentTiltX += (target - currentTiltX) * std::clamp(rotationSpeed, 0.0f, 1.0f);
     object().setRotation(currentTiltX);
 }
 
 void PlayerControl::steerByTilt() {
     float a = AdjustTiltAngle(GetTiltAngle());
-    float limit = 60.0f - 10.0f * float(sensitivity);
+    // A sensitivity past 5 (only a damaged record holds one) leaves no tilt range: no steering.
+    float limit = std::max(60.0f - 10.0f * float(sensitivity), 0.0f);
     float e = std::clamp(a, -limit, limit);
     float f = Calcu_cache * e / 180.0f;
     if (f < 0.0f) {

@@ -170,7 +170,7 @@ TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
     EXPECT_TRUE(goal->isArmed());
     EXPECT_TRUE(button->enabled());
 
-    gm->Sound_On_Off = 0;  // the touch is an effect sound: it takes the stage's sound switch
+    gm->Sound_On_Off = 0;     // the touch is an effect sound: it takes the stage's sound switch
     goal->AfterErrorTouch();  // still not signed in: another attempt and another wait
     EXPECT_EQ(sound("ClearTouch")->volume(), 0.0f);
     gm->Sound_On_Off = 1;

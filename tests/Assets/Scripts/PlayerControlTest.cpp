@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Clear.h"
@@ -224,6 +225,30 @@ TEST_F(PlayerControlTest, TheRollSteersInProportionUpToItsLimit) {
         EXPECT_EQ(facesLeft(), c.facesLeft);
         float full = 8.0f / body().mass() * 0.02f * float(h.engine().physicsStepsLastFrame());
         EXPECT_NEAR(gain.x, c.factor * full, 1e-4f);
+    }
+}
+
+// Every sensitivity's gain fits its limit: half the limit is half the force, the limit or more
+// the full force. A sensitivity no settings screen offers (a damaged record) does not steer.
+TEST_F(PlayerControlTest, EachSensitivityReachesFullForceAtItsOwnLimit) {
+    struct Case {
+        int sensitivity;
+        float degrees;
+        float factor;
+    };
+    const Case cases[] = {{1, 25, 0.5f}, {1, 50, 1},   {2, 20, 0.5f}, {2, 55, 1}, {4, 10, 0.5f},
+                          {4, 20, 1},    {5, 5, 0.5f}, {5, 40, 1},    {9, 30, 0}, {-2, 30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "sensitivity " << c.sensitivity << " at " << c.degrees);
+        ASSERT_TRUE(h.loadSceneText(sceneText)) << h.lastError();
+        start(false, c.sensitivity, false);
+        const float radians = c.degrees * 3.14159265f / 180.0f;
+        h.setTilt({std::sin(radians), -std::cos(radians), 0.0f});
+        Vec2 gain = velocityGain();
+        float full = 8.0f / body().mass() * 0.02f * float(h.engine().physicsStepsLastFrame());
+        EXPECT_NEAR(gain.x, c.factor * full, 1e-4f);
+        EXPECT_TRUE(std::isfinite(h.find("Player")->rotation()));
     }
 }
 
