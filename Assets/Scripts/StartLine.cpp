@@ -20,6 +20,8 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -66,7 +68,16 @@ void StartLine::describe(platform::ComponentTypeBuilder<StartLine>& t) {
     t.field("PropellerScript", &StartLine::PropellerScript);
     t.field("PlayerCollider", &StartLine::PlayerCollider);
     t.field("gameOverZone", &StartLine::gameOverZone);
+    t.field("childForRockScriptHere", &StartLine::childForRockScriptHere);
     t.field("woodObjectList", &StartLine::woodObjectList);
+    t.field("lionObjectList", &StartLine::lionObjectList);
+    t.field("ballonObjectList", &StartLine::ballonObjectList);
+    t.field("IronObjectList", &StartLine::IronObjectList);
+    t.field("dragonObjectList", &StartLine::dragonObjectList);
+    t.field("needleObjectList", &StartLine::needleObjectList);
+    t.field("rotationObjectList", &StartLine::rotationObjectList);
+    t.field("trainObjectList", &StartLine::trainObjectList);
+    t.field("instantiaterObjectList", &StartLine::instantiaterObjectList);
     t.field("animatorsToControl", &StartLine::animatorsToControl);
     t.operation("ResetGame", &StartLine::ResetGame);
     t.operation("ResetGameRecall", &StartLine::ResetGameRecall);
@@ -273,11 +284,51 @@ void StartLine::resetBody() {
     }
     if (ControlScript) ControlScript->GameOverParticleSystem();
     StopAllSpeedUpBoosts();
-    for (const auto& hook : objectResetHooks)
-        if (hook) hook();
+    const struct {
+        const platform::Ref<platform::SceneObject>& holder;
+        const char* caller;
+        const char* operation;
+    } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
+                  {lionObjectList, "LionEventCaller", "LionResetCaller"},
+                  {ballonObjectList, "BallonEventCaller", "BallonResetCaller"},
+                  {IronObjectList, "IronEventCaller", "IronResetCaller"},
+                  {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
+                  {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
+                  {rotationObjectList, "rotationEventCaller", "RotationResetCaller"},
+                  {trainObjectList, "TrainEventCaller", "TrainResetCaller"},
+                  {instantiaterObjectList, "InstantiaterEventCaller", "InstantiaterResetCaller"}};
+    for (const auto& reset : resets)
+        if (platform::SceneObject* holder = reset.holder.get())
+            if (platform::Component* caller = componentOfClass(*holder, reset.caller))
+                caller->callOperation(reset.operation);
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
-    for (const auto& hook : woodResetHooks)
-        if (hook) hook();
+    for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
+        if (!group) continue;
+        for (platform::Component* wood : componentsOfClass(*group, "WoodEventCaller"))
+            wood->callOperation("resetSetting");
+    }
+}
+
+platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,
+                                                 std::string_view className) const {
+    const platform::ComponentType* type = engine().registry().find(className);
+    if (!type) return nullptr;
+    for (const auto& c : holder.components())
+        if (type->isA(*c)) return c.get();
+    return nullptr;
+}
+
+std::vector<platform::Component*> StartLine::componentsOfClass(const platform::SceneObject& root,
+                                                               std::string_view className) const {
+    std::vector<platform::Component*> found;
+    const platform::ComponentType* type = engine().registry().find(className);
+    if (!type) return found;
+    root.visit(false, [&](const platform::SceneObject& o) {
+        for (const auto& c : o.components())
+            if (type->isA(*c)) found.push_back(c.get());
+        return true;
+    });
+    return found;
 }
 
 void StartLine::finishReset() {
@@ -296,6 +347,7 @@ void StartLine::ResetAndStopAllAnimations() {
 }
 
 void StartLine::StopAllSpeedUpBoosts() {
-    for (const auto& hook : speedUpStopHooks)
-        if (hook) hook();
+    for (const auto& root : scene().roots())
+        for (platform::Component* pad : componentsOfClass(*root, "speedUp"))
+            if (pad->isActiveAndEnabled()) pad->stopAllRoutines();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -59,18 +59,20 @@ public:
     platform::Ref<platform::PolygonCollider> PropellerScript;
     platform::Ref<platform::CircleCollider> PlayerCollider;
     platform::Ref<GameOverZone> gameOverZone;
-    // The rock finder and the eight reset callers (lions, balloons, iron, dragons, needles,
-    // rotation objects, trains, spawners) get their fields when their classes are written; until
-    // then whatever resets stage objects hooks in below.
+    // The rock finder and the reset callers of the stage objects are reached by their classes'
+    // registered names ("ChildFinderForRock", "LionEventCaller", …): a scene names the object
+    // that carries one, and a caller class plugs in by registering under its name.
+    platform::Ref<platform::SceneObject> childForRockScriptHere;
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
+    platform::Ref<platform::SceneObject> lionObjectList;
+    platform::Ref<platform::SceneObject> ballonObjectList;
+    platform::Ref<platform::SceneObject> IronObjectList;
+    platform::Ref<platform::SceneObject> dragonObjectList;
+    platform::Ref<platform::SceneObject> needleObjectList;
+    platform::Ref<platform::SceneObject> rotationObjectList;
+    platform::Ref<platform::SceneObject> trainObjectList;
+    platform::Ref<platform::SceneObject> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;
-
-    // Stand-ins for the stage objects' resets, called where the reset reaches them: the speed
-    // pads' stop (StopAllSpeedUpBoosts), the rock finder and reset callers in their order, and
-    // the wooden blocks of woodObjectList.
-    std::vector<std::function<void()>> speedUpStopHooks;
-    std::vector<std::function<void()>> objectResetHooks;
-    std::vector<std::function<void()>> woodResetHooks;
 
     void ResetGame();
     void ResetGameRecall();
@@ -101,6 +103,13 @@ private:
     void ResetTextPosition();
     void resetBody();
     void finishReset();
+    // The first component of the class registered as `className` on `holder`; null when there is
+    // none or no class of that name is registered yet.
+    platform::Component* componentOfClass(platform::SceneObject& holder,
+                                          std::string_view className) const;
+    // Every such component on the active objects of `root`'s subtree, in hierarchy order.
+    std::vector<platform::Component*> componentsOfClass(const platform::SceneObject& root,
+                                                        std::string_view className) const;
 
     bool Ani_Checker = false;
     platform::Vec2 originalTextPosition;

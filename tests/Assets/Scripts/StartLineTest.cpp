@@ -1,7 +1,10 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "StageRunScene.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace stage_run_test {
 namespace {
@@ -19,6 +22,30 @@ struct StartLineRun : StageRun {
         line->GameStart = true;
         h.step();
     }
+};
+
+// Stand-ins for the stage objects' reset callers, registered under the names the reset looks
+// for; each writes "<its class>@<its object>" when called.
+std::vector<std::string>* resetLog = nullptr;
+template <int Kind>
+struct ResetProbe : platform::Component {
+    static constexpr const char* classes[] = {
+        "ChildFinderForRock",      "LionEventCaller",   "BallonEventCaller",   "IronEventCaller",
+        "DragonEventCaller",       "NeedleEventCaller", "rotationEventCaller", "TrainEventCaller",
+        "InstantiaterEventCaller", "WoodEventCaller"};
+    static constexpr const char* operations[] = {
+        "CallFunctionToAllChildren", "LionResetCaller",   "BallonResetCaller",   "IronResetCaller",
+        "DragonResetCaller",         "NeedleResetCaller", "RotationResetCaller", "TrainResetCaller",
+        "InstantiaterResetCaller",   "resetSetting"};
+    void called() { resetLog->push_back(std::string(classes[Kind]) + "@" + object().name()); }
+    static void describe(platform::ComponentTypeBuilder<ResetProbe>& t) {
+        t.operation(operations[Kind], &ResetProbe::called);
+    }
+};
+// A speed pad stand-in whose boost runs as a timed routine.
+struct SpeedPadProbe : platform::Component {
+    platform::Routine boost() { co_await platform::seconds(10.0); }
+    static void describe(platform::ComponentTypeBuilder<SpeedPadProbe>&) {}
 };
 
 const Color gold{0.0f, 1.0f, 0.0f, 0.8f};
@@ -136,9 +163,32 @@ TEST_F(StartLineRun, TimeOverAtExactlyZeroFreezesAndResetsLater) {
 TEST_F(StartLineRun, ResetPutsTheStageBack) {
     load();
     std::vector<std::string> calls;
-    line->speedUpStopHooks.push_back([&] { calls.push_back("boosts"); });
-    line->objectResetHooks.push_back([&] { calls.push_back("objects"); });
-    line->woodResetHooks.push_back([&] { calls.push_back("wood"); });
+    resetLog = &calls;
+    platform::ComponentRegistry& registry = h.engine().registry();
+    registry.add<SpeedPadProbe>("speedUp");
+    registry.add<ResetProbe<0>>(ResetProbe<0>::classes[0]);
+    registry.add<ResetProbe<1>>(ResetProbe<1>::classes[1]);
+    registry.add<ResetProbe<7>>(ResetProbe<7>::classes[7]);
+    registry.add<ResetProbe<9>>(ResetProbe<9>::classes[9]);
+    platform::Scene& scene = *h.scene();
+    auto& pad = scene.createObject("Pad").addComponent<SpeedPadProbe>();
+    const platform::RoutineHandle boost = pad.startRoutine(pad.boost());
+    // Set out of order on purpose: the reset keeps its own order.
+    line->trainObjectList = &scene.createObject("Trains");
+    line->trainObjectList->addComponent<ResetProbe<7>>();
+    line->childForRockScriptHere = &scene.createObject("Rocks");
+    line->childForRockScriptHere->addComponent<ResetProbe<0>>();
+    line->lionObjectList = &scene.createObject("Lions");
+    line->lionObjectList->addComponent<ResetProbe<1>>();
+    line->dragonObjectList = &scene.createObject("NoCaller");  // no caller on it: skipped
+    platform::SceneObject& woods = scene.createObject("Woods");
+    woods.createChild("WoodA").addComponent<ResetProbe<9>>();
+    platform::SceneObject& hidden = woods.createChild("Hidden");
+    hidden.createChild("WoodB").addComponent<ResetProbe<9>>();
+    hidden.setActive(false);  // under an inactive object: keeps its state
+    woods.createChild("WoodC").addComponent<ResetProbe<9>>();
+    line->woodObjectList = {&woods};
+    h.step();
     leaveStart();
     moveCharacter({7, 3});
     body->setVelocity({2, 1});
@@ -152,8 +202,13 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     h.component<platform::CircleCollider>("MainBody/DeadZone")->setEnabled(false);
     gm->MenuChecker = true;
 
+    ASSERT_TRUE(h.engine().routines().isRunning(boost));
     line->ResetGame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"boosts", "objects", "wood"}));
+    EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' boosts stop";
+    EXPECT_EQ(calls, (std::vector<std::string>{"ChildFinderForRock@Rocks", "LionEventCaller@Lions",
+                                               "TrainEventCaller@Trains", "WoodEventCaller@WoodA",
+                                               "WoodEventCaller@WoodC"}));
+    resetLog = nullptr;
     EXPECT_FALSE(h.find("Menus/Stop"));
     EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
     EXPECT_FALSE(goal->GameClear);
