@@ -56,8 +56,10 @@ void GameOverZone::CheckStuck() {
     stuckTimer += engine().time().deltaTime();
     if (stuckTimer < stuckTimeThreshold) return;
     StartLine* startLine = startLineScriptHere.get();
-    if (!startLine || startLine->overTimerRunning() || !startLine->GameStart) return;
-    if (playerControl) playerControl->Dead();
+    // Without the controller there is no death to run and no reset after it: the run goes on.
+    if (!startLine || !playerControl || startLine->overTimerRunning() || !startLine->GameStart)
+        return;
+    playerControl->Dead();
     startLine->GameStart = false;
     if (deadzone) deadzone->setEnabled(false);
 }
