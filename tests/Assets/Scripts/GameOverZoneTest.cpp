@@ -60,6 +60,23 @@ TEST_F(StuckZone, TwoObstaclesInTurnKillThoughNeitherLastedAlone) {
     EXPECT_EQ(data->AD_Counter, 5);
 }
 
+TEST_F(StuckZone, OnlyTheCrushingTagsCount) {
+    struct Case {
+        const char* tag;
+        bool kills;
+    };
+    for (Case c : {Case{"wall2", true}, Case{"shield", true}, Case{"train", true},
+                   Case{"lion", false}, Case{"rock", false}, Case{"wood", false}}) {
+        SCOPED_TRACE(c.tag);
+        load();
+        leaveStart();
+        h.find("WallA")->setTag(c.tag);
+        place("WallA", 5.9f);
+        h.stepSeconds(0.3);
+        EXPECT_EQ(dead(), c.kills);
+    }
+}
+
 TEST_F(StuckZone, DeathIsHeldBackUntilItIsAllowed) {
     line->GameStart = false;  // as if still before the run
     place("WallA", 5.9f);

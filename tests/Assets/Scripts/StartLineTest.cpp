@@ -122,6 +122,24 @@ TEST_F(StartLineRun, RedBandWarningWaitsForTheMenuButTheShakeGoesOn) {
     EXPECT_TRUE(warning->isPlaying());
 }
 
+// A stuck death that is already due wins over the time over: the time over waits while the
+// stuck timer has reached its threshold.
+TEST_F(StartLineRun, ADueStuckDeathKeepsTheTimeOverBack) {
+    load();
+    leaveStart();
+    zone->setEnabled(false);  // hold the death itself back, so only the time over could act
+    zone->isStuck = true;
+    zone->stuckTimer = zone->stuckTimeThreshold;
+    line->Timer = 0.01f;
+    h.step();
+    EXPECT_LE(line->Timer, 0.0f);
+    EXPECT_FALSE(line->overTimerRunning());
+    EXPECT_FALSE(sound("Lose")->isPlaying());
+    zone->stuckTimer = 0.0f;  // no longer due: the time over follows
+    h.step();
+    EXPECT_TRUE(line->overTimerRunning());
+}
+
 TEST_F(StartLineRun, TimeOverAtExactlyZeroFreezesAndResetsLater) {
     load();
     leaveStart();
