@@ -245,6 +245,38 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     EXPECT_EQ(line->Timer, 60.0f);
 }
 
+// The reset rewinds the listed scene animations to the start of their state; one on an inactive
+// object, one switched off and a lost entry are left alone.
+TEST_F(StartLineRun, ResetRewindsTheListedAnimations) {
+    load();
+    platform::Scene& scene = *h.scene();
+    auto animated = [&](const char* name) -> platform::Animator& {
+        platform::SceneObject& o = scene.createObject(name);
+        o.addComponent<platform::UiText>();  // what the pulse animates
+        auto& a = o.addComponent<platform::Animator>();
+        a.setController("TimerPulse");
+        return a;
+    };
+    platform::Animator& running = animated("Running");
+    platform::Animator& hidden = animated("Hidden");
+    platform::Animator& off = animated("Off");
+    platform::Animator& lost = animated("Lost");
+    h.step();
+    for (platform::Animator* a : {&running, &hidden, &off, &lost}) a->play("Beat", 0, 0.4f);
+    h.step();
+    hidden.object().setActive(false);
+    off.setEnabled(false);
+    line->animatorsToControl = {&running, &hidden, &off, &lost};
+    scene.destroy(lost.object());
+    h.step();
+
+    line->ResetGame();
+    EXPECT_EQ(running.currentState(0).name, "Beat");
+    EXPECT_FLOAT_EQ(running.currentState(0).normalizedTime, 0.0f);
+    EXPECT_GT(off.currentState(0).normalizedTime, 0.4f);
+    EXPECT_GT(hidden.currentState(0).normalizedTime, 0.4f);
+}
+
 TEST_F(StartLineRun, FourthRetryFromTheStartingCounterAsksForAnAd) {
     load();
     ASSERT_EQ(data->AD_Counter, 4);
