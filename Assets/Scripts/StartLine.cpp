@@ -312,9 +312,9 @@ void StartLine::resetBody() {
 platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,
                                                  std::string_view className) const {
     const platform::ComponentType* type = engine().registry().find(className);
-    if (!type) return nullptr;
-    for (const auto& c : holder.components())
-        if (type->isA(*c)) return c.get();
+    if (!type || holder.isDestroyPending()) return nullptr;
+    for (platform::Component* c : holder.getComponents<platform::Component>())
+        if (type->isA(*c)) return c;
     return nullptr;
 }
 
@@ -324,8 +324,9 @@ std::vector<platform::Component*> StartLine::componentsOfClass(const platform::S
     const platform::ComponentType* type = engine().registry().find(className);
     if (!type) return found;
     root.visit(false, [&](const platform::SceneObject& o) {
-        for (const auto& c : o.components())
-            if (type->isA(*c)) found.push_back(c.get());
+        if (o.isDestroyPending()) return true;
+        for (platform::Component* c : o.getComponents<platform::Component>())
+            if (type->isA(*c)) found.push_back(c);
         return true;
     });
     return found;
@@ -349,5 +350,5 @@ void StartLine::ResetAndStopAllAnimations() {
 void StartLine::StopAllSpeedUpBoosts() {
     for (const auto& root : scene().roots())
         for (platform::Component* pad : componentsOfClass(*root, "speedUp"))
-            if (pad->isActiveAndEnabled()) pad->stopAllRoutines();
+            pad->stopAllRoutines();  // a pad switched off mid-boost still boosts until stopped
 }

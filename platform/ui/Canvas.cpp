@@ -78,8 +78,11 @@ const SceneObject* Canvas::touchTargetAt(const Scene& scene, Vec2 screen) {
             if (o.isDestroyPending()) return true;
             const UiImage* image = o.getComponent<UiImage>();
             const UiButton* button = o.getComponent<UiButton>();
-            const bool takes =
-                image ? image->enabled() && image->blocksTouches() : button && button->enabled();
+            // A button takes touches itself unless its image is switched off; an image without
+            // a button takes them unless it lets them through.
+            const bool takes = button && button->enabled()
+                                   ? !image || image->enabled()
+                                   : image && image->enabled() && image->blocksTouches();
             if (takes)
                 if (const UiRect* rect = o.getComponent<UiRect>();
                     rect && rect->containsScreenPoint(screen))

@@ -53,8 +53,9 @@ public:
         return a->sortOrder() < b->sortOrder();
     }
     // The object a touch at `screen` (pixels, origin bottom-left) lands on: the topmost object,
-    // over every canvas in draw order, with an enabled UiImage that blocks touches, or with a
-    // UiButton and no UiImage, whose UiRect holds the point. Null: the touch reaches no widget.
+    // over every canvas in draw order, whose UiRect holds the point and which takes touches: one
+    // with an enabled UiButton whose image (if it has one) is switched on, or one without a button
+    // whose enabled UiImage blocks touches. Null: the touch reaches no widget.
     static const SceneObject* touchTargetAt(const Scene& scene, Vec2 screen);
 
 private:

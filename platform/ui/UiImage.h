@@ -15,7 +15,7 @@ namespace platform {
 //
 // Scene fields: "sprite" (art name under Assets/Art/; empty: a filled rectangle), "color"
 // (Color, multiplies the art), "blocksTouches" (bool, default true; false lets touches through,
-// for decoration over buttons).
+// for decoration over buttons; a button's own image never keeps the button from its touches).
 class UiImage : public UiGraphic {
 public:
     static void describe(ComponentTypeBuilder<UiImage>& t);

@@ -220,6 +220,7 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     h.component<platform::CircleCollider>("MainBody/DeadZone")->setEnabled(false);
     gm->MenuChecker = true;
 
+    pad.setEnabled(false);  // switched off mid-boost: the boost goes on until stopped
     ASSERT_TRUE(h.engine().routines().isRunning(boost));
     line->ResetGame();
     EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' boosts stop";

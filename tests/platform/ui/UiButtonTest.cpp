@@ -125,23 +125,25 @@ TEST_F(ButtonPress, ACoverTakesTheTouchesOfWhatIsBelowIt) {
 
     struct Case {
         const char* what;
-        bool coverShown, veilBlocks, faceOn;
+        bool coverShown, veilBlocks, faceOn, faceBlocks;
         Vec2 at;
         int presses;
     };
     const Case cases[] = {
-        {"on the button's icon", false, true, true, inside, 1},
-        {"beside the icon, on the face", false, true, true, alsoInside, 1},
-        {"its image switched off", false, true, false, alsoInside, 0},
-        {"under the cover", true, true, true, {600, 360}, 0},
-        {"the part the cover leaves free", true, true, true, alsoInside, 1},
-        {"under a cover that lets touches through", true, false, true, {600, 360}, 1},
+        {"on the button's icon", false, true, true, true, inside, 1},
+        {"beside the icon, on the face", false, true, true, true, alsoInside, 1},
+        {"its image switched off", false, true, false, true, alsoInside, 0},
+        {"its own image letting touches through", false, true, true, false, alsoInside, 1},
+        {"under the cover", true, true, true, true, {600, 360}, 0},
+        {"the part the cover leaves free", true, true, true, true, alsoInside, 1},
+        {"under a cover that lets touches through", true, false, true, true, {600, 360}, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         cover.setActive(k.coverShown);
         veil.setBlocksTouches(k.veilBlocks);
         face.setEnabled(k.faceOn);
+        face.setBlocksTouches(k.faceBlocks);
         const int before = counter->presses;
         tap(k.at, k.at);
         EXPECT_EQ(counter->presses - before, k.presses);
