@@ -45,6 +45,8 @@ void adManager::onCreate() {
 
 void adManager::MakeBannerAd() {
     if (!_bannerView) CreateBannerView();
+    // A banner shows itself once its ad has loaded; the stand-in's loads at once.
+    _bannerView->shown = true;
     log().info("Banner ad requested (the advertising service is not connected yet)");
 }
 
@@ -56,13 +58,11 @@ void adManager::CreateBannerView() {
 void adManager::ShowBannerAD() {
     if (!_bannerView) return;
     _bannerView->shown = true;
-    log().info("Banner ad shown.");
 }
 
 void adManager::HideBannerAd() {
     if (!_bannerView) return;
     _bannerView->shown = false;
-    log().info("Banner ad hidden.");
 }
 
 void adManager::DestroyBannerAd() {

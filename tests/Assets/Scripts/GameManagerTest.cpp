@@ -14,6 +14,8 @@ struct StageFlow : StageRun {
 TEST_F(StageFlow, PauseAndResume) {
     load();
     ads->MakeBannerAd();
+    EXPECT_TRUE(ads->isBannerShown()) << "a loaded banner shows itself";
+    ads->HideBannerAd();
     gm->PauseGame();
     EXPECT_TRUE(gm->MenuChecker);
     EXPECT_EQ(timeScale(), 0.0f);
