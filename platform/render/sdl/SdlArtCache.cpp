@@ -309,6 +309,7 @@ const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWid
                   double(part.h) / fullHeight};
     Picture made;
     if (!rasterise(*art, part.w, part.h, flipX, flipY, made, &region)) return nullptr;
+    rasterBudget_ -= std::int64_t(part.w) * part.h;
     return &tiles_.emplace(key, std::move(made)).first->second;
 }
 

@@ -28,7 +28,8 @@ class Log;
 //
 // A frame in which many pieces settle at once (the end of a zoom) rasterises only about
 // `rasterPixelsPerFrame` pixels of them; the others stay stretched a few frames more, so the
-// work is spread instead of stalling one frame. Art seen for the first time is always made.
+// work is spread instead of stalling one frame. Art seen for the first time is always made, and
+// so are the tiles of art too large for one texture (they count against the share all the same).
 class SdlArtCache {
 public:
     static constexpr int maxSide = 4096;  // larger art is drawn in tiles (see tile())
