@@ -312,10 +312,7 @@ void StartLine::resetBody() {
 platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,
                                                  std::string_view className) const {
     const platform::ComponentType* type = engine().registry().find(className);
-    if (!type || holder.isDestroyPending()) return nullptr;
-    for (platform::Component* c : holder.getComponents<platform::Component>())
-        if (type->isA(*c)) return c;
-    return nullptr;
+    return type && !holder.isDestroyPending() ? holder.getComponent(*type) : nullptr;
 }
 
 std::vector<platform::Component*> StartLine::componentsOfClass(const platform::SceneObject& root,

@@ -122,11 +122,7 @@ bool AnimationTargets::bind(SceneObject& root, const ControllerSpec& spec, std::
             }
             Component* component = nullptr;
             if (track.component) {
-                for (Component* candidate : object->getComponents<Component>())
-                    if (track.component->isA(*candidate)) {
-                        component = candidate;
-                        break;
-                    }
+                component = object->getComponent(*track.component);
                 if (!component) {
                     error = trackPlace(spec, c, t) + ": \"" + object->path() + "\" has no " +
                             track.component->name();

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/app/Engine.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -203,6 +204,12 @@ void SceneObject::adoptScene(Scene& scene) {
         if (c->live_ && !c->started_) scene.queueStart(*c);
     }
     for (auto& child : children_) child->adoptScene(scene);
+}
+
+Component* SceneObject::getComponent(const ComponentType& type) const {
+    for (const auto& c : components_)
+        if (!c->destroyed_ && type.isA(*c)) return c.get();
+    return nullptr;
 }
 
 }  // namespace platform

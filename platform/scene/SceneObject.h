@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class ComponentType;
+
 class Scene;
 
 // A node of the scene tree. Positions are in metres, rotation in degrees about the view axis
@@ -93,6 +95,8 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
         return found;
     }
+    // The first component of a registered class (by its ComponentType: a class known by name).
+    Component* getComponent(const ComponentType& type) const;
     // This object and its subtree in hierarchy order (an object's own components first, then
     // each child's subtree); inactive objects and their subtrees are skipped unless asked.
     template <class T>

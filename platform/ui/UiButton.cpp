@@ -98,11 +98,9 @@ void UiButton::callBinding() {
         log().warning(where + targetComponent_ + " has no operation \"" + operation_ + "\"");
         return;
     }
-    for (const auto& c : target->components()) {
-        if (type->isA(*c) && !target->isDestroyPending()) {
-            (*op)(*c);
-            return;
-        }
+    if (Component* c = target->isDestroyPending() ? nullptr : target->getComponent(*type)) {
+        (*op)(*c);
+        return;
     }
     log().warning(where + target->path() + " has no " + targetComponent_);
 }

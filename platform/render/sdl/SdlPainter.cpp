@@ -251,13 +251,7 @@ void SdlPainter::drawArtRect(std::string_view art, const PixelRect& rect, Color 
         return;
     }
     const SdlArtCache::Picture* picture = art_.texture(art, w, h, false, false, approximate_);
-    if (!picture) return;
-    if (picture->width == w && picture->height == h) {
-        copyExact(*picture, dst, c, BlendMode::Alpha);
-        return;
-    }
-    tint(picture->texture, c, BlendMode::Alpha);
-    SDL_RenderCopy(renderer_, picture->texture, nullptr, &dst);
+    if (picture) copyVisiblePart(*picture, dst, c, BlendMode::Alpha);
 }
 
 void SdlPainter::fillRect(const SDL_Rect& dst, SDL_Color c) {
