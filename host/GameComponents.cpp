@@ -16,12 +16,8 @@
 #include "adManager.h"
 #include "backgroundPara.h"
 #include "host/ShowcaseDemo.h"
-#include "platform/anim/AnimationComponents.h"
-#include "platform/audio/AudioComponents.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/ui/UiComponents.h"
 #include "realTimeStarChange.h"
 #include "starCountSource.h"
 
@@ -29,15 +25,7 @@ namespace host {
 
 namespace {
 
-void registerPlatformComponents(platform::ComponentRegistry& registry) {
-    platform::registerPhysicsComponents(registry);
-    platform::registerAudioComponents(registry);
-    platform::registerAnimationComponents(registry);
-    platform::registerRenderComponents(registry);
-    platform::registerUiComponents(registry);
-}
-
-void registerGameComponents(platform::ComponentRegistry& registry) {
+void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<HighResCapture>("HighResCapture");
     registry.add<PlayerControl>("PlayerControl");
     registry.add<Propeller>("Propeller");
@@ -65,8 +53,12 @@ void registerHostComponents(platform::ComponentRegistry& registry) {
 }  // namespace
 
 void registerAllComponents(platform::ComponentRegistry& registry) {
-    registerPlatformComponents(registry);
+    platform::registerPlatformComponents(registry);
     registerGameComponents(registry);
+}
+
+void registerGameComponents(platform::ComponentRegistry& registry) {
+    registerGameClasses(registry);
     registerHostComponents(registry);
 }
 

@@ -5,7 +5,7 @@
 
 #include "AnimatorFixture.h"
 #include "platform/anim/ControllerReader.h"
-#include "support/Harness.h"
+#include "support/PlatformHarness.h"
 
 using namespace platform;
 using animtest::AnimatorFixture;
@@ -187,10 +187,10 @@ public:
 
 // Against every component class the game registers, as the scenes will use them.
 TEST(ShippedControllers, FitTheRegisteredComponents) {
-    support::Harness harness;
+    support::PlatformHarness harness;
     auto library = AnimationLibrary::of(harness.engine());
     int files = 0;
-    std::filesystem::path dir = support::Harness::assetsDir() / "Animations";
+    std::filesystem::path dir = support::PlatformHarness::assetsDir() / "Animations";
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".json") continue;
         ++files;

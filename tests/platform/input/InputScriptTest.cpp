@@ -7,7 +7,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "support/Harness.h"
+#include "support/PlatformHarness.h"
 
 using namespace platform;
 
@@ -207,7 +207,7 @@ TEST(InputScript, BackIsReadInTheFrameAfterItsPressOnly) {
 }
 
 TEST(InputScript, FrameNumbersMatchTheEnginesFrameCount) {
-    support::Harness harness;
+    support::PlatformHarness harness;
     harness.engine().setScene(std::make_unique<Scene>(harness.engine(), "Empty"));
     InputScript script = parseOrFail("3 down 2 10 10\n");
     const Input& input = harness.engine().input();

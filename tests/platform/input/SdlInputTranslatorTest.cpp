@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
-#include "platform/input/sdl/SdlInputTranslator.h"
+#include "input/sdl/SdlInputTranslator.h"
 
 namespace {
 

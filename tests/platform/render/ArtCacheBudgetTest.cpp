@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/render/sdl/SdlArtCache.h"
+#include "render/sdl/SdlArtCache.h"
 
 namespace {
 

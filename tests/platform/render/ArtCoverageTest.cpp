@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/render/sdl/ArtCoverage.h"
+#include "render/sdl/ArtCoverage.h"
 
 namespace {
 

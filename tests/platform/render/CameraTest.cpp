@@ -6,7 +6,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
-#include "support/Harness.h"
+#include "support/PlatformHarness.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         harness.engine().setScene(std::move(scene));
     }
 
-    support::Harness harness;
+    support::PlatformHarness harness;
     Camera* camera = nullptr;
 };
 
@@ -101,7 +101,7 @@ TEST_F(CameraView_, TheViewFollowsSizeObjectAndOutput) {
 }
 
 TEST(MainCamera, IsTheEnabledFlaggedOneElseTheTaggedOne) {
-    support::Harness harness;
+    support::PlatformHarness harness;
     auto scene = std::make_unique<Scene>(harness.engine(), "Test");
     Camera& plain = scene->createObject("Plain").addComponent<Camera>();
     SceneObject& taggedObject = scene->createObject("Tagged");

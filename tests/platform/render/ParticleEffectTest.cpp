@@ -8,7 +8,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
-#include "support/Harness.h"
+#include "support/PlatformHarness.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ ParticleEffect& addEffect(Scene& scene, int burst, float lifetime) {
 }
 
 std::vector<ParticleEffect::Particle> runBurst(std::uint64_t seed) {
-    support::Harness harness({seed});
+    support::PlatformHarness harness({seed});
     auto scene = std::make_unique<Scene>(harness.engine(), "Test");
     ParticleEffect& e = addEffect(*scene, 5, 2.0f);
     harness.engine().setScene(std::move(scene));
@@ -46,7 +46,7 @@ TEST(ParticleEffect, TheSameSeedGivesTheSameParticles) {
 }
 
 TEST(ParticleEffect, EmitsAtItsRateForItsDurationThenEnds) {
-    support::Harness harness({1, 0.1f});
+    support::PlatformHarness harness({1, 0.1f});
     auto scene = std::make_unique<Scene>(harness.engine(), "Test");
     ParticleEffect& e = addEffect(*scene, 3, 0.5f);
     e.setRate(20.0f);  // two per 0.1 s frame for the 1 s duration

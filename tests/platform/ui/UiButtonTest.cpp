@@ -5,7 +5,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
-#include "support/Harness.h"
+#include "support/PlatformHarness.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         harness.step(2);
     }
 
-    support::Harness harness;
+    support::PlatformHarness harness;
     Counter* counter = nullptr;
     UiButton* button = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
-#include "support/Harness.h"
+#include "support/PlatformHarness.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         harness.engine().setScene(std::move(scene));
     }
 
-    support::Harness harness;
+    support::PlatformHarness harness;
     Canvas* canvas = nullptr;
     UiRect* panel = nullptr;
     UiRect* button = nullptr;

@@ -1,0 +1,374 @@
+#include "input/sdl/SdlInputTranslator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+// Sticks rest a little off centre; a quarter of the travel is ignored, the rest rescaled.
+float stickValue(Sint16 raw) {
+    constexpr float deadZone = 0.25f;
+    float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
+    float magnitude = std::abs(v);
+    if (magnitude <= deadZone) return 0.0f;
+    return std::copysign((magnitude - deadZone) / (1.0f - deadZone), v);
+}
+
+}  // namespace
+
+SdlInputTranslator::~SdlInputTranslator() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    if (sensor_) SDL_SensorClose(sensor_);
+    if (devicesOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+}
+
+void SdlInputTranslator::openDevices(Log& log) {
+    if (devicesOpen_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+        log.info(std::string("no gamepads or sensors: ") + SDL_GetError());
+        return;
+    }
+    devicesOpen_ = true;
+    // Gamepads already plugged in are announced as added devices with the first events.
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        sensor_ = SDL_SensorOpen(i);
+        if (sensor_) {
+            useAccelerometer(SDL_SensorGetInstanceID(sensor_));
+            log.info(std::string("tilt from the accelerometer ") + SDL_SensorGetName(sensor_));
+        }
+        break;
+    }
+    if (SDL_GetNumVideoDisplays() > 0) orientation_ = SDL_GetDisplayOrientation(0);
+}
+
+void SdlInputTranslator::setSizes(int outputWidth, int outputHeight, int windowWidth,
+                                  int windowHeight) {
+    outputWidth_ = std::max(outputWidth, 1);
+    outputHeight_ = std::max(outputHeight, 1);
+    windowWidth_ = std::max(windowWidth, 1);
+    windowHeight_ = std::max(windowHeight, 1);
+}
+
+void SdlInputTranslator::useAccelerometer(SDL_SensorID sensor) {
+    accelerometer_ = sensor;
+}
+
+Vec2 SdlInputTranslator::mousePoint(int x, int y) const {
+    float sx = float(outputWidth_) / float(windowWidth_);
+    float sy = float(outputHeight_) / float(windowHeight_);
+    return {float(x) * sx, float(windowHeight_ - y) * sy};
+}
+
+Vec2 SdlInputTranslator::touchPoint(float x, float y) const {
+    return {x * float(outputWidth_), (1.0f - y) * float(outputHeight_)};
+}
+
+int SdlInputTranslator::touchFinger(SDL_TouchID touch, SDL_FingerID finger, bool make) {
+    for (const auto& [key, ours] : touches_)
+        if (key.first == touch && key.second == finger) return ours;
+    if (!make) return -1;
+    int next = firstTouchFinger;
+    while (std::any_of(touches_.begin(), touches_.end(),
+                       [&](const auto& t) { return t.second == next; }))
+        ++next;
+    touches_.push_back({{touch, finger}, next});
+    return next;
+}
+
+void SdlInputTranslator::handle(const SDL_Event& event, Engine& engine) {
+    Input& input = engine.input();
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            engine.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(event.window, engine);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            setForegroundFlags(focused_, minimised_, true, engine);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            setForegroundFlags(focused_, minimised_, false, engine);
+            break;
+        case SDL_DISPLAYEVENT:
+            if (event.display.event == SDL_DISPLAYEVENT_ORIENTATION)
+                orientation_ = SDL_DisplayOrientation(event.display.data1);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = true;
+                input.fingerDown(mouseFinger, mousePoint(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
+                input.fingerMove(mouseFinger, mousePoint(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (mouseDown_ && event.button.button == SDL_BUTTON_LEFT &&
+                event.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = false;
+                input.fingerUp(mouseFinger, mousePoint(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleTouch(event.tfinger, engine);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(event.key, engine);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            handleController(event, engine);
+            break;
+        case SDL_SENSORUPDATE:
+            handleSensor(event.sensor, engine);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInputTranslator::handleWindow(const SDL_WindowEvent& event, Engine& engine) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setForegroundFlags(true, minimised_, background_, engine);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setForegroundFlags(false, minimised_, background_, engine);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setForegroundFlags(focused_, true, background_, engine);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            setForegroundFlags(focused_, false, background_, engine);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInputTranslator::setForegroundFlags(bool focused, bool minimised, bool background,
+                                            Engine& engine) {
+    bool before = inForeground();
+    focused_ = focused;
+    minimised_ = minimised;
+    background_ = background;
+    bool now = inForeground();
+    if (now == before) return;
+    if (!now) cancelEverything(engine);
+    engine.notifyFocusChanged(now);
+}
+
+void SdlInputTranslator::cancelEverything(Engine& engine) {
+    Input& input = engine.input();
+    if (mouseDown_) input.fingerCancel(mouseFinger);
+    mouseDown_ = false;
+    for (const auto& t : touches_) input.fingerCancel(t.second);
+    touches_.clear();
+    if (stickDown_) input.fingerCancel(stickFinger);
+    if (liftDown_) input.fingerCancel(liftFinger);
+    stickDown_ = liftDown_ = false;
+    keys_ = {};
+    pad_ = {};
+    stickAxis_ = rollAxis_ = 0.0f;
+    updateVirtual(engine);
+}
+
+void SdlInputTranslator::handleTouch(const SDL_TouchFingerEvent& event, Engine& engine) {
+    Input& input = engine.input();
+    Vec2 at = touchPoint(event.x, event.y);
+    if (event.type == SDL_FINGERDOWN) {
+        input.fingerDown(touchFinger(event.touchId, event.fingerId, true), at);
+        return;
+    }
+    int id = touchFinger(event.touchId, event.fingerId, false);
+    if (id < 0) return;
+    if (event.type == SDL_FINGERMOTION) {
+        input.fingerMove(id, at);
+    } else {
+        input.fingerUp(id, at);
+        std::erase_if(touches_, [&](const auto& t) { return t.second == id; });
+    }
+}
+
+void SdlInputTranslator::handleKey(const SDL_KeyboardEvent& event, Engine& engine) {
+    if (event.repeat) return;
+    bool down = event.type == SDL_KEYDOWN;
+    switch (event.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            if (down) engine.input().pressBack();
+            return;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A:
+            keys_.left = down;
+            break;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D:
+            keys_.right = down;
+            break;
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
+            keys_.lift = down;
+            break;
+        case SDL_SCANCODE_Q:
+            keys_.rollLeft = down;
+            break;
+        case SDL_SCANCODE_E:
+            keys_.rollRight = down;
+            break;
+        default:
+            return;
+    }
+    updateVirtual(engine);
+}
+
+void SdlInputTranslator::handleController(const SDL_Event& event, Engine& engine) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which);
+            pad_ = {};
+            stickAxis_ = rollAxis_ = 0.0f;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickAxis_ = stickValue(event.caxis.value);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+                rollAxis_ = stickValue(event.caxis.value);
+            else
+                return;
+            break;
+        default: {
+            bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_BACK:
+                case SDL_CONTROLLER_BUTTON_B:
+                    if (down) engine.input().pressBack();
+                    return;
+                case SDL_CONTROLLER_BUTTON_A:
+                    pad_.lift = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    pad_.left = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    pad_.right = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    pad_.rollLeft = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    pad_.rollRight = down;
+                    break;
+                default:
+                    return;
+            }
+            break;
+        }
+    }
+    updateVirtual(engine);
+}
+
+void SdlInputTranslator::handleSensor(const SDL_SensorEvent& event, Engine& engine) {
+    if (accelerometer_ < 0 || event.which != accelerometer_) return;
+    // SDL reads the push that holds the device up; the game wants the pull of gravity.
+    Vec3 d(-event.data[0] / SDL_STANDARD_GRAVITY, -event.data[1] / SDL_STANDARD_GRAVITY,
+           -event.data[2] / SDL_STANDARD_GRAVITY);
+    Vec3 g = d;
+    switch (orientation_) {
+        case SDL_ORIENTATION_LANDSCAPE:
+            g = {-d.y, d.x, d.z};
+            break;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+            g = {d.y, -d.x, d.z};
+            break;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            g = {-d.x, -d.y, d.z};
+            break;
+        default:
+            break;
+    }
+    engine.input().setAcceleration(g);
+}
+
+void SdlInputTranslator::updateVirtual(Engine& engine) {
+    Input& input = engine.input();
+    bool left = keys_.left || pad_.left;
+    bool right = keys_.right || pad_.right;
+    float push = std::clamp(float(right) - float(left) + stickAxis_, -1.0f, 1.0f);
+    if (left || right || stickAxis_ != 0.0f) {
+        if (!stickDown_) {
+            stickDown_ = true;
+            stickPress_ = {stickPressX * float(outputWidth_), pressY * float(outputHeight_)};
+            input.fingerDown(stickFinger, stickPress_);
+        }
+        input.fingerMove(stickFinger, {stickPress_.x + push * stickReach, stickPress_.y});
+    } else if (stickDown_) {
+        stickDown_ = false;
+        input.fingerUp(stickFinger, stickPress_);
+    }
+
+    bool lift = keys_.lift || pad_.lift;
+    if (lift && !liftDown_) {
+        liftDown_ = true;
+        liftPress_ = {liftPressX * float(outputWidth_), pressY * float(outputHeight_)};
+        input.fingerDown(liftFinger, liftPress_);
+    } else if (!lift && liftDown_) {
+        liftDown_ = false;
+        input.fingerUp(liftFinger, liftPress_);
+    }
+
+    if (hasAccelerometer()) return;
+    float roll = std::clamp(float(keys_.rollRight || pad_.rollRight) -
+                                float(keys_.rollLeft || pad_.rollLeft) + rollAxis_,
+                            -1.0f, 1.0f);
+    if (roll == 0.0f && !keyedTilt_) return;
+    keyedTilt_ = roll != 0.0f;
+    // A device held upright facing the player, turned by the roll: gravity swings to the
+    // side the character should go.
+    float radians = roll * keyRollDegrees * 3.14159265f / 180.0f;
+    input.setAcceleration(keyedTilt_ ? Vec3(std::sin(radians), -std::cos(radians), 0.0f)
+                                     : Vec3(0.0f, 0.0f, -1.0f));
+}
+
+void SdlInputTranslator::openController(int deviceIndex) {
+    if (!devicesOpen_ || !SDL_IsGameController(deviceIndex)) return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* c : controllers_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers_.push_back(c);
+}
+
+void SdlInputTranslator::closeController(SDL_JoystickID instance) {
+    std::erase_if(controllers_, [&](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instance) return false;
+        SDL_GameControllerClose(c);
+        return true;
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/box2d/BodyNative.h"
+#include "physics/box2d/ColliderNative.h"
+#include "physics/box2d/NativeAccess.h"
+#include "physics/box2d/PhysicsWorldImpl.h"
+#include "physics/box2d/Units.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+// Box2D welds points closer than half a linear slop and cannot take slivers; such pieces (and
+// circles) are too small to matter and are left out rather than handed over.
+bool usablePiece(const std::vector<b2Vec2>& points) {
+    constexpr float weld = 0.5f * b2_linearSlop;
+    int distinct = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        bool near = false;
+        for (std::size_t j = 0; j < i && !near; ++j)
+            near = b2DistanceSquared(points[i], points[j]) < weld * weld;
+        if (!near) ++distinct;
+    }
+    float area2 = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        area2 += b2Cross(points[i], points[(i + 1) % points.size()]);
+    return distinct >= 3 && std::abs(area2) > 2.0f * b2_linearSlop * b2_linearSlop;
+}
+
+}  // namespace
+
+void ColliderNative::attach(Collider& c) {
+    ColliderNative& n = *c.native_;
+    PhysicsWorld::Impl& w = *n.world;
+    Body* body = nullptr;
+    for (SceneObject* o = &c.object(); o && !body; o = o->parent()) body = o->getComponent<Body>();
+    if (body && !nativeOf(*body).body) return;  // it claims us when it comes back
+
+    ColliderOutline outline;
+    std::string error;
+    if (!c.outline(outline, error)) {
+        c.log().error(std::string(c.kindName()) + " on " + c.object().path() + ": " + error);
+        return;
+    }
+
+    // Shapes go into the body's frame: the object's scale, then its pose relative to the body's
+    // object (a body has no scale). On the body's own object that pose is exactly nothing.
+    SceneObject& o = c.object();
+    const Vec2 at = o.position().xy();
+    const float turn = o.rotation();
+    const Vec3 scale3 = o.lossyScale();
+    const Vec2 scale{scale3.x, scale3.y};
+    Vec2 relativeAt;
+    float relativeTurn = 0.0f;
+    if (body && &body->object() != &o) {
+        const SceneObject& frame = body->object();
+        relativeAt = rotated(at - frame.position().xy(), -frame.rotation());
+        relativeTurn = turn - frame.rotation();
+    }
+    auto toBody = [&](Vec2 local) {
+        return toB2(relativeAt + rotated({local.x * scale.x, local.y * scale.y}, relativeTurn));
+    };
+
+    b2Body* target = body ? nativeOf(*body).body : nullptr;
+    if (!target) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = toB2(at);
+        def.angle = turn * degToRad;
+        target = w.world.CreateBody(&def);
+    }
+    b2FixtureDef fixture;
+    fixture.friction = c.friction_;
+    fixture.restitution = c.bounciness_;
+    fixture.density = c.isTrigger_ ? 0.0f : c.density_;
+    fixture.isSensor = c.isTrigger_;
+    fixture.filter =
+        LayerFilter::filterFor(std::clamp(o.layer(), 0, ProjectSettings::layerCount - 1));
+    fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+
+    const float radiusScale = std::max(std::abs(scale.x), std::abs(scale.y));
+    for (const ColliderOutline::Circle& circle : outline.circles) {
+        b2CircleShape shape;
+        shape.m_p = toBody(circle.centre);
+        shape.m_radius = circle.radius * radiusScale;
+        if (!(shape.m_radius > 0.5f * b2_linearSlop)) continue;
+        fixture.shape = &shape;
+        n.fixtures.push_back(target->CreateFixture(&fixture));
+    }
+    std::vector<b2Vec2> points;
+    for (const std::vector<Vec2>& piece : outline.pieces) {
+        points.clear();
+        for (Vec2 p : piece) points.push_back(toBody(p));
+        if (points.size() > b2_maxPolygonVertices || !usablePiece(points)) continue;
+        b2PolygonShape shape;
+        shape.Set(points.data(), static_cast<int32>(points.size()));
+        fixture.shape = &shape;
+        n.fixtures.push_back(target->CreateFixture(&fixture));
+    }
+    if (n.fixtures.empty()) {
+        c.log().error(std::string(c.kindName()) + " on " + o.path() + ": too small to collide");
+        if (!body) w.world.DestroyBody(target);
+        return;
+    }
+
+    n.b2body = target;
+    n.body = body;
+    n.object = &o;
+    n.id = w.nextColliderId++;
+    if (body) {
+        nativeOf(*body).colliders.push_back(&c);
+        body->applyMass();
+    } else {
+        n.lastPosition = at;
+        n.lastRotation = turn;
+        w.staticColliders.push_back(&c);
+    }
+}
+
+void ColliderNative::detach(Collider& c) {
+    ColliderNative& n = *c.native_;
+    if (!n.b2body) return;
+    PhysicsWorld::Impl& w = *n.world;
+    if (n.body) {
+        for (b2Fixture* f : n.fixtures) n.b2body->DestroyFixture(f);
+        std::erase(nativeOf(*n.body).colliders, &c);
+        n.body->applyMass();
+    } else {
+        w.world.DestroyBody(n.b2body);
+        std::erase(w.staticColliders, &c);
+    }
+    n.fixtures.clear();
+    n.b2body = nullptr;
+    n.body = nullptr;
+}
+
+void ColliderNative::markPending(Collider& c) {
+    ColliderNative& n = *c.native_;
+    if (!n.world) n.world = &c.scene().physics().impl();
+    if (n.pending) return;
+    n.pending = true;
+    n.world->pendingColliders.push_back(&c);
+}
+
+void ColliderNative::unmarkPending(Collider& c) {
+    ColliderNative& n = *c.native_;
+    if (!n.pending) return;
+    n.pending = false;
+    std::erase(n.world->pendingColliders, &c);
+}
+
+void ColliderNative::refilter(Collider& c) {
+    for (b2Fixture* f : c.native_->fixtures) f->Refilter();
+}
+
+Collider::Collider() : native_(std::make_unique<ColliderNative>()) {}
+
+Collider::~Collider() {
+    if (!native_->world) return;
+    ColliderNative::unmarkPending(*this);
+    if (native_->attached()) {
+        ColliderNative::detach(*this);
+        native_->world->contacts.deliverDetached();
+    }
+}
+
+void Collider::onEnable() {
+    ColliderNative::markPending(*this);
+}
+
+void Collider::onDisable() {
+    ColliderNative::unmarkPending(*this);
+    if (!native_->attached()) return;
+    ColliderNative::detach(*this);
+    native_->world->contacts.deliverDetached();
+}
+
+void Collider::rebuild() {
+    if (!isActiveAndEnabled() || !native_->world) return;
+    if (native_->attached()) {
+        ColliderNative::detach(*this);
+        native_->world->contacts.deliverDetached();
+    }
+    ColliderNative::markPending(*this);
+}
+
+Body* Collider::attachedBody() const {
+    return native_->body;
+}
+bool Collider::isInWorld() const {
+    return native_->attached();
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    rebuild();
+}
+
+void Collider::setFriction(float friction) {
+    friction_ = friction;
+    for (b2Fixture* f : native_->fixtures) f->SetFriction(friction);
+    if (!native_->b2body) return;
+    for (b2ContactEdge* e = native_->b2body->GetContactList(); e; e = e->next)
+        e->contact->ResetFriction();
+}
+
+void Collider::setBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    for (b2Fixture* f : native_->fixtures) f->SetRestitution(bounciness);
+    if (!native_->b2body) return;
+    for (b2ContactEdge* e = native_->b2body->GetContactList(); e; e = e->next)
+        e->contact->ResetRestitution();
+}
+
+void Collider::setDensity(float density) {
+    density_ = density;
+    if (isTrigger_) return;
+    for (b2Fixture* f : native_->fixtures) f->SetDensity(density);
+    if (native_->body) native_->body->applyMass();
+}
+
+void Collider::setOffset(Vec2 offset) {
+    offset_ = offset;
+    rebuild();
+}
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "physics/box2d/ContactTracker.h"
+
+#include <algorithm>
+
+#include "physics/box2d/ColliderNative.h"
+#include "physics/box2d/NativeAccess.h"
+#include "physics/box2d/Units.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+namespace {
+
+Collider* colliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+}
+
+Vec2 velocityOf(const b2Body* body) {
+    return toVec2(body->GetLinearVelocity());
+}
+
+// Step events go to objects whose destroyed components are already gone from their lists, so
+// the enabled flags are all there is to test; ends delivered outside a dispatch (alive is null),
+// perhaps while something is being torn down, ask the full question.
+template <class Call>
+void deliverTo(SceneObject& object, Call call, const bool* alive) {
+    // Callbacks may add components; those wait for the next event.
+    const auto& components = object.components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i].get();
+        if (alive) {
+            if (!*alive) return;
+            if (c->enabled() && object.activeInHierarchy()) call(*c);
+        } else if (c->isActiveAndEnabled()) {
+            call(*c);
+        }
+    }
+}
+
+template <class Side, class Call>
+void deliverSide(const Side& side, Call call, const bool* alive) {
+    deliverTo(*side.object, call, alive);
+    if (side.bodyObject) deliverTo(*side.bodyObject, call, alive);
+}
+
+}  // namespace
+
+ContactTracker::Side ContactTracker::sideOf(b2Fixture* fixture) {
+    Side side;
+    side.collider = colliderOf(fixture);
+    side.body = nativeOf(*side.collider).body;
+    side.object = &side.collider->object();
+    if (side.body && &side.body->object() != side.object) side.bodyObject = &side.body->object();
+    side.b2body = fixture->GetBody();
+    return side;
+}
+
+std::uint64_t ContactTracker::keyOf(b2Fixture* a, b2Fixture* b) {
+    std::uint64_t ia = nativeOf(*colliderOf(a)).id, ib = nativeOf(*colliderOf(b)).id;
+    return ia < ib ? (ia << 32) | ib : (ib << 32) | ia;
+}
+
+void ContactTracker::BeginContact(b2Contact* contact) {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    std::uint64_t key = keyOf(a, b);
+    auto [it, made] = index_.try_emplace(key, static_cast<std::uint32_t>(pairs_.size()));
+    if (!made) {
+        pairs_[it->second].contacts.push_back(contact);
+        return;
+    }
+    Pair& pair = pairs_.emplace_back();
+    pair.key = key;
+    pair.side[0] = sideOf(a);
+    pair.side[1] = sideOf(b);
+    pair.contacts.push_back(contact);
+    pair.began = step_;
+    pair.trigger = a->IsSensor() || b->IsSensor();
+    pair.approach = velocityOf(b->GetBody()) - velocityOf(a->GetBody());
+    begun_.push_back(it->second);
+}
+
+void ContactTracker::EndContact(b2Contact* contact) {
+    auto it = index_.find(keyOf(contact->GetFixtureA(), contact->GetFixtureB()));
+    if (it == index_.end()) return;
+    Pair& pair = pairs_[it->second];
+    std::erase(pair.contacts, contact);
+    if (!pair.contacts.empty()) return;
+    pair.alive = false;
+    index_.erase(it);
+    deadPairs_ = true;
+    // A pair that began in this very step and is gone before dispatch was never announced.
+    if (!pair.announced[0] && !pair.announced[1]) return;
+    Ended ended;
+    ended.side[0] = pair.side[0];
+    ended.side[1] = pair.side[1];
+    ended.trigger = pair.trigger;
+    ended.announced[0] = pair.announced[0];
+    ended.announced[1] = pair.announced[1];
+    ended.relativeVelocity = velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
+    (inStep_ ? stepEnds_ : detached_).push_back(ended);
+}
+
+void ContactTracker::beginStep() {
+    compact();
+    inStep_ = true;
+    ++step_;
+}
+
+void ContactTracker::compact() {
+    if (!deadPairs_ || !begun_.empty()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if (!pairs_[i].alive) continue;
+        if (kept != i) {
+            pairs_[kept] = std::move(pairs_[i]);
+            index_[pairs_[kept].key] = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    pairs_.resize(kept);
+    deadPairs_ = false;
+}
+
+void ContactTracker::dispatch() {
+    deliverDetached();
+    // Nothing touches pairs_ or stepEnds_ but Box2D's step, so indexing stays valid while
+    // callbacks run; pairs they end are only marked dead.
+    for (std::size_t i = 0; i < stepEnds_.size(); ++i) deliverEnd(stepEnds_[i]);
+    stepEnds_.clear();
+    for (std::size_t i = 0; i < begun_.size(); ++i) {
+        Pair& pair = pairs_[begun_[i]];
+        if (pair.alive) deliverPair(pair, true);
+    }
+    begun_.clear();
+    const std::size_t count = pairs_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Pair& pair = pairs_[i];
+        if (pair.alive && pair.began != step_) deliverPair(pair, false);
+    }
+}
+
+void ContactTracker::deliverPair(Pair& pair, bool begin) {
+    if (pair.trigger) {
+        for (int s = 0; s < 2; ++s) {
+            if (!pair.alive) return;
+            if (begin) pair.announced[s] = true;
+            if (!pair.announced[s]) continue;
+            const Side& self = pair.side[s];
+            const Side& other = pair.side[1 - s];
+            const Overlap overlap{other.object, other.collider, self.collider, other.body};
+            if (begin) {
+                deliverSide(
+                    self, [&](Component& c) { c.onOverlapBegin(overlap); }, &pair.alive);
+            } else {
+                deliverSide(
+                    self, [&](Component& c) { c.onOverlapContinue(overlap); }, &pair.alive);
+            }
+        }
+        return;
+    }
+
+    Contact& c = contact_;
+    c.points.clear();
+    for (b2Contact* fixtureContact : pair.contacts) {
+        const b2Manifold* manifold = fixtureContact->GetManifold();
+        if (manifold->pointCount == 0) continue;
+        b2WorldManifold world;
+        fixtureContact->GetWorldManifold(&world);
+        // Box2D's normal points from fixture A to B; side 0 wants it from side 1 toward itself.
+        bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
+        Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
+        for (int k = 0; k < manifold->pointCount; ++k)
+            c.points.push_back(
+                {toVec2(world.points[k]), normal, manifold->points[k].normalImpulse});
+    }
+    c.contactCount = static_cast<int>(c.points.size());
+    Vec2 relative =
+        begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
+    for (int s = 0; s < 2; ++s) {
+        if (!pair.alive) return;
+        if (s == 1) {
+            for (ContactPoint& point : c.points) point.normal = -point.normal;
+            relative = -relative;
+        }
+        if (begin) pair.announced[s] = true;
+        if (!pair.announced[s]) continue;
+        const Side& self = pair.side[s];
+        const Side& other = pair.side[1 - s];
+        c.other = other.object;
+        c.otherCollider = other.collider;
+        c.collider = self.collider;
+        c.otherBody = other.body;
+        c.relativeVelocity = relative;
+        if (begin) {
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onContactBegin(c); }, &pair.alive);
+        } else {
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onContactContinue(c); }, &pair.alive);
+        }
+    }
+}
+
+void ContactTracker::deliverEnd(const Ended& ended) {
+    for (int s = 0; s < 2; ++s) {
+        if (!ended.announced[s]) continue;
+        const Side& self = ended.side[s];
+        const Side& other = ended.side[1 - s];
+        if (ended.trigger) {
+            const Overlap overlap{other.object, other.collider, self.collider, other.body};
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onOverlapEnd(overlap); }, nullptr);
+        } else {
+            Contact c;
+            c.other = other.object;
+            c.otherCollider = other.collider;
+            c.collider = self.collider;
+            c.otherBody = other.body;
+            c.relativeVelocity = s == 0 ? ended.relativeVelocity : -ended.relativeVelocity;
+            deliverSide(
+                self, [&](Component& receiver) { receiver.onContactEnd(c); }, nullptr);
+        }
+    }
+}
+
+void ContactTracker::deliverDetached() {
+    if (deliveringDetached_) return;  // the loop below picks up what callbacks add
+    deliveringDetached_ = true;
+    for (std::size_t i = 0; i < detached_.size(); ++i) {
+        Ended ended = detached_[i];
+        deliverEnd(ended);
+    }
+    detached_.clear();
+    deliveringDetached_ = false;
+}
+
+}  // namespace platform

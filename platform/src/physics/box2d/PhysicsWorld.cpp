@@ -1,0 +1,262 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "physics/box2d/BodyNative.h"
+#include "physics/box2d/ColliderNative.h"
+#include "physics/box2d/JointNative.h"
+#include "physics/box2d/NativeAccess.h"
+#include "physics/box2d/PhysicsWorldImpl.h"
+#include "physics/box2d/Units.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/DistanceJoint.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int velocityIterations = 8;
+constexpr int positionIterations = 3;
+
+struct Pose {
+    Vec2 position;
+    float rotation;
+};
+
+inline Pose worldPose(const SceneObject& o) {
+    if (!o.parent()) [[likely]]
+        return {o.localPosition().xy(), o.localRotation()};
+    return {o.position().xy(), o.rotation()};
+}
+
+// Moving a body by hand does not wake what rests on it; do it, or they hang in the air.
+void wakeTouching(b2Body* body) {
+    for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next)
+        edge->other->SetAwake(true);
+}
+
+void teleport(b2Body* body, Pose pose) {
+    body->SetTransform(toB2(pose.position), pose.rotation * degToRad);
+    body->SetAwake(true);
+    wakeTouching(body);
+}
+
+class NearestHit : public b2RayCastCallback {
+public:
+    NearestHit(std::uint32_t mask, bool triggers) : mask_(mask), triggers_(triggers) {}
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        if (fixture->IsSensor() && !triggers_) return -1.0f;
+        if (!((mask_ >> LayerFilter::layerOf(fixture)) & 1u)) return -1.0f;
+        fixture_ = fixture;
+        point_ = point;
+        normal_ = normal;
+        fraction_ = fraction;
+        return fraction;  // only nearer hits from now on
+    }
+
+    b2Fixture* fixture_ = nullptr;
+    b2Vec2 point_;
+    b2Vec2 normal_;
+    float fraction_ = 0.0f;
+
+private:
+    std::uint32_t mask_;
+    bool triggers_;
+};
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(Scene& scene_, const ProjectSettings& settings)
+    : scene(scene_),
+      collisionMasks(settings.collisionMasks),
+      filter(collisionMasks),
+      world(b2Vec2(0.0f, -9.81f)) {
+    world.SetContactListener(&contacts);
+    world.SetContactFilter(&filter);
+}
+
+void PhysicsWorld::Impl::addBody(BodyNative& body) {
+    auto at = std::upper_bound(bodies.begin(), bodies.end(), body.depth,
+                               [](int depth, const BodyNative* b) { return depth < b->depth; });
+    bodies.insert(at, &body);
+}
+
+void PhysicsWorld::Impl::removeBody(BodyNative& body) {
+    std::erase(bodies, &body);
+}
+
+void PhysicsWorld::Impl::pushCodeMoves(float seconds) {
+    const b2Vec2 g = world.GetGravity();
+    for (BodyNative* n : bodies) {
+        b2Body* b = n->body;
+        Pose pose = worldPose(*n->object);
+        if (pose.position != n->lastPosition || pose.rotation != n->lastRotation) {
+            teleport(b, pose);
+            n->lastPosition = pose.position;
+            n->lastRotation = pose.rotation;
+        }
+        if (!n->moving) continue;
+        // Box2D integrates v += dt * g * scale, then damps v /= 1 + dt * damping, then moves by
+        // dt * v; this is the velocity that ends the step on the target.
+        Vec2 v = (n->moveTarget - toVec2(b->GetPosition())) / seconds;
+        n->velocityBeforeMove = toVec2(b->GetLinearVelocity());
+        if (b->GetType() == b2_dynamicBody) {
+            v = v * (1.0f + seconds * b->GetLinearDamping());
+            v -= toVec2(g) * (seconds * b->GetGravityScale());
+        }
+        b->SetLinearVelocity(toB2(v));
+        b->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::Impl::attachPending() {
+    if (!pendingColliders.empty()) {
+        std::vector<Collider*> waiting;
+        waiting.swap(pendingColliders);
+        for (Collider* c : waiting) {
+            if (!nativeOf(*c).pending) continue;
+            nativeOf(*c).pending = false;
+            if (c->isActiveAndEnabled() && !nativeOf(*c).attached()) ColliderNative::attach(*c);
+        }
+    }
+    if (!pendingJoints.empty()) {
+        std::vector<DistanceJoint*> waiting;
+        waiting.swap(pendingJoints);
+        for (DistanceJoint* j : waiting) {
+            if (!nativeOf(*j).pending) continue;
+            if (!j->isActiveAndEnabled() || JointNative::make(*j)) {
+                nativeOf(*j).pending = false;
+            } else {
+                pendingJoints.push_back(j);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::followStaticColliders() {
+    for (Collider* c : staticColliders) {
+        ColliderNative& n = nativeOf(*c);
+        Pose pose = worldPose(*n.object);
+        if (pose.position == n.lastPosition && pose.rotation == n.lastRotation) continue;
+        teleport(n.b2body, pose);
+        n.lastPosition = pose.position;
+        n.lastRotation = pose.rotation;
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (BodyNative* n : bodies) {
+        b2Body* b = n->body;
+        if (n->moving) {
+            n->moving = false;
+            b->SetLinearVelocity(b->GetType() == b2_kinematicBody ? b2Vec2(0.0f, 0.0f)
+                                                                  : toB2(n->velocityBeforeMove));
+        }
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        SceneObject& o = *n->object;
+        Vec2 p = toVec2(b->GetPosition());
+        float degrees = b->GetAngle() * radToDeg;
+        if (!o.parent()) {
+            o.setLocalPosition({p, o.localPosition().z});
+            o.setLocalRotation(degrees);
+            n->lastPosition = p;
+            n->lastRotation = degrees;
+        } else {
+            // Parents were written first, so the local pose comes out right; what the object
+            // reads back (rounding and all) is what the next step compares against.
+            o.setPosition({p, o.position().z});
+            o.setRotation(degrees);
+            Pose back = worldPose(o);
+            n->lastPosition = back.position;
+            n->lastRotation = back.rotation;
+        }
+    }
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene, const ProjectSettings& settings)
+    : impl_(std::make_unique<Impl>(scene, settings)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float seconds) {
+    if (seconds <= 0.0f) return;
+    Impl& w = *impl_;
+    w.contacts.deliverDetached();
+    w.lastStepSeconds = seconds;
+    w.pushCodeMoves(seconds);
+    w.attachPending();
+    w.followStaticColliders();
+    w.contacts.beginStep();
+    w.world.Step(seconds, velocityIterations, positionIterations);
+    w.contacts.endStep();
+    w.writeBack();
+    JointNative::breakOverloaded(w, seconds);
+}
+
+void PhysicsWorld::dispatchEvents() {
+    impl_->contacts.dispatch();
+}
+
+Vec2 PhysicsWorld::gravity() const {
+    return toVec2(impl_->world.GetGravity());
+}
+
+void PhysicsWorld::setGravity(Vec2 gravity) {
+    impl_->world.SetGravity(toB2(gravity));
+    for (BodyNative* n : impl_->bodies) n->body->SetAwake(true);
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= ProjectSettings::layerCount || b >= ProjectSettings::layerCount)
+        return false;
+    return (impl_->collisionMasks[a] >> b) & 1u;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= ProjectSettings::layerCount || b >= ProjectSettings::layerCount)
+        return;
+    if (layersCollide(a, b) == collide) return;
+    auto& masks = impl_->collisionMasks;
+    if (collide) {
+        masks[a] |= 1u << b;
+        masks[b] |= 1u << a;
+    } else {
+        masks[a] &= ~(1u << b);
+        masks[b] &= ~(1u << a);
+    }
+    // Refiltering one side flags every contact of its fixtures and lets the broad phase look
+    // for the pairs again; sleeping bodies must wake to fall through or be caught.
+    for (BodyNative* n : impl_->bodies) n->body->SetAwake(true);
+    auto touch = [&](Collider* c) {
+        if (!nativeOf(*c).fixtures.empty() && LayerFilter::layerOf(nativeOf(*c).fixtures[0]) == a)
+            ColliderNative::refilter(*c);
+    };
+    for (BodyNative* n : impl_->bodies)
+        for (Collider* c : n->colliders) touch(c);
+    for (Collider* c : impl_->staticColliders) touch(c);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance,
+                                                std::uint32_t layerMask, bool hitTriggers) {
+    Vec2 unit = direction.normalized();
+    if (unit == Vec2{} || !(distance > 0.0f)) return std::nullopt;
+    impl_->attachPending();
+    NearestHit nearest(layerMask, hitTriggers);
+    impl_->world.RayCast(&nearest, toB2(origin), toB2(origin + unit * distance));
+    if (!nearest.fixture_) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = reinterpret_cast<Collider*>(nearest.fixture_->GetUserData().pointer);
+    hit.object = &hit.collider->object();
+    hit.body = nativeOf(*hit.collider).body;
+    hit.point = toVec2(nearest.point_);
+    hit.normal = toVec2(nearest.normal_);
+    hit.fraction = nearest.fraction_;
+    hit.distance = nearest.fraction_ * distance;
+    return hit;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/app/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "physics/box2d/ContactTracker.h"
+#include "physics/box2d/LayerFilter.h"
+#include "platform/scene/ProjectSettings.h"
+
+namespace platform {
+
+class Collider;
+class DistanceJoint;
+struct BodyNative;
+
+struct PhysicsWorld::Impl {
+    Impl(Scene& scene, const ProjectSettings& settings);
+
+    void addBody(BodyNative& body);
+    void removeBody(BodyNative& body);
+
+    // The parts of a step, in the order step() runs them.
+    void pushCodeMoves(float seconds);
+    void attachPending();
+    void followStaticColliders();
+    void writeBack();
+
+    Scene& scene;
+    std::array<std::uint32_t, ProjectSettings::layerCount> collisionMasks;
+    // Declared before the world, which keeps pointers to them.
+    ContactTracker contacts;
+    LayerFilter filter;
+    b2World world;
+    std::vector<BodyNative*> bodies;         // shallower objects first
+    std::vector<Collider*> staticColliders;  // those with their own static body
+    std::vector<Collider*> pendingColliders;
+    std::vector<DistanceJoint*> joints;  // in the world
+    std::vector<DistanceJoint*> pendingJoints;
+    std::uint32_t nextColliderId = 1;
+    float lastStepSeconds = Time::fixedStep;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "render/sdl/SdlRenderer.h"
+
+namespace platform {
+
+std::unique_ptr<Renderer> createRenderer(RendererKind kind, int width, int height, Log& log,
+                                         std::string_view windowTitle) {
+    if (kind == RendererKind::Window) {
+        if (auto window = SdlRenderer::openWindow(width, height, log, windowTitle)) return window;
+        log.warning("drawing headless instead of in a window");
+    }
+    return SdlRenderer::openHeadless(width, height, log);
+}
+
+void screenSize(Engine& engine, int& width, int& height) {
+    if (const Renderer* renderer = engine.service<Renderer>()) {
+        width = renderer->width();
+        height = renderer->height();
+        return;
+    }
+    width = engine.input().screenWidth();
+    height = engine.input().screenHeight();
+}
+
+}  // namespace platform

@@ -1,0 +1,253 @@
+#include "render/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "render/sdl/SdlRenderTarget.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+SdlRenderTarget::~SdlRenderTarget() {
+    if (owner_) owner_->forget(this);
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+SdlRenderer::SdlRenderer(RendererKind kind, Log& log)
+    : kind_(kind), log_(log), art_(log), text_(log), painter_(art_, text_) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (SdlRenderTarget* t : targets_) {
+        SDL_DestroyTexture(t->texture());
+        t->detach();
+    }
+    art_.clear();
+    text_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(int width, int height, Log& log,
+                                                     std::string_view title) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(RendererKind::Window, log));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log.warning(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->videoStarted_ = true;
+    // Touches stay touches and the mouse stays the mouse; each reaches the game once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The software renderer draws into the window's own surface; by default SDL would back
+    // that surface with an OpenGL renderer, which takes about 100 ms to start and gains
+    // nothing here. Accelerated renderers do not use the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const std::string caption(title);
+    r->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!r->window_) {
+        log.warning(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(
+        r->window_, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) {
+        log.warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                    "); drawing with the software renderer");
+        r->renderer_ =
+            SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r->renderer_) {
+        log.warning(std::string("no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    int w = width, h = height;
+    SDL_GetRendererOutputSize(r->renderer_, &w, &h);
+    if (!r->finishSetUp(w, h)) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+        log.info(std::string("drawing in a window (") + SDL_GetCurrentVideoDriver() +
+                 ") with SDL's " + info.name + " renderer");
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(int width, int height, Log& log) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(RendererKind::Headless, log));
+    if (width < 1 || height < 1) {
+        log.error("headless renderer: size " + std::to_string(width) + "x" +
+                  std::to_string(height) + " is not positive");
+        return nullptr;
+    }
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        log.error(std::string("headless renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!r->finishSetUp(width, height)) return nullptr;
+    return r;
+}
+
+bool SdlRenderer::finishSetUp(int width, int height) {
+    width_ = width;
+    height_ = height;
+    art_.attach(renderer_);
+    text_.attach(renderer_);
+    return true;
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::createRenderTarget(int width, int height) {
+    if (width < 1 || height < 1) {
+        log_.error("render target " + std::to_string(width) + "x" + std::to_string(height) +
+                   ": the size is not positive");
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        log_.error("render target " + std::to_string(width) + "x" + std::to_string(height) + ": " +
+                   SDL_GetError());
+        return nullptr;
+    }
+    auto target = std::make_unique<SdlRenderTarget>(*this, texture, width, height);
+    targets_.push_back(target.get());
+    return target;
+}
+
+void SdlRenderer::forget(SdlRenderTarget* target) {
+    std::erase(targets_, target);
+}
+
+SDL_Texture* SdlRenderer::textureOf(RenderTarget* target) const {
+    auto* own = dynamic_cast<SdlRenderTarget*>(target);
+    return own && own->owner() == this ? own->texture() : nullptr;
+}
+
+void SdlRenderer::useFolders(const std::filesystem::path& assets) {
+    // Compared as text: building the folder paths every render would allocate.
+    if (assets.native() == assets_.native()) return;
+    assets_ = assets;
+    art_.setFolder(assets / "Art");
+    text_.setFolder(assets / "Fonts");
+}
+
+void SdlRenderer::renderCamera(const Camera& camera) {
+    SDL_Texture* destination = nullptr;
+    int w = width_, h = height_;
+    if (RenderTarget* target = camera.target()) {
+        destination = textureOf(target);
+        // Another renderer's target, or one outliving its renderer: nothing to draw into.
+        if (!destination) return;
+        w = target->width();
+        h = target->height();
+    }
+    const Scene& scene = camera.scene();
+    useFolders(scene.engine().paths().assets);
+    SDL_SetRenderTarget(renderer_, destination);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    Color bg = camera.backgroundColor();
+    auto channel = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
+    SDL_RenderClear(renderer_);
+
+    painter_.begin(renderer_, camera.viewFor(w, h), inFrame_ && !destination);
+    drawList_.collect(scene, camera.cullingMask());
+    for (Drawable* d : drawList_.items()) d->draw(painter_);
+    SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
+}
+
+void SdlRenderer::clearScreen(Color color) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    auto channel = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
+                           channel(color.a));
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
+}
+
+Painter& SdlRenderer::screenPainter() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    CameraView screen;
+    screen.width = width_;
+    screen.height = height_;
+    screen.centre = {0.5f * float(width_), 0.5f * float(height_)};
+    screen.halfHeight = 0.5f * float(height_);
+    painter_.begin(renderer_, screen, inFrame_);
+    return painter_;
+}
+
+bool SdlRenderer::readPixels(int x, int y, int width, int height, PixelFormat format,
+                             std::vector<std::uint8_t>& out) {
+    out.clear();
+    RenderTarget* target = active_.get();
+    int tw = target ? target->width() : width_;
+    int th = target ? target->height() : height_;
+    if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > tw || y + height > th)
+        return false;
+    SDL_Texture* texture = textureOf(target);
+    if (target && !texture) return false;
+    SDL_SetRenderTarget(renderer_, texture);
+    int bytes = format == PixelFormat::Rgb24 ? 3 : 4;
+    out.resize(std::size_t(width) * std::size_t(height) * std::size_t(bytes));
+    SDL_Rect rect{x, y, width, height};
+    Uint32 sdlFormat =
+        format == PixelFormat::Rgb24 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
+    if (SDL_RenderReadPixels(renderer_, &rect, sdlFormat, out.data(), width * bytes) != 0) {
+        log_.error(std::string("reading pixels: ") + SDL_GetError());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::endFrame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+        presented_ = true;
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
+    art_.endFrame();
+    text_.endFrame();
+    inFrame_ = false;
+}
+
+void SdlRenderer::updateSizes() {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    int w = width_, h = height_;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.setSizes(width_, height_, w, h);
+}
+
+bool SdlRenderer::pumpEvents(Engine& engine) {
+    if (!window_) return true;
+    if (closed_) return false;
+    // Gamepads and sensors wait until the first frame is on the screen: starting them is
+    // slow on some systems, and nobody presses a button before there is something to see.
+    if (!devicesOpened_ && presented_) {
+        devicesOpened_ = true;
+        input_.openDevices(log_);
+    }
+    updateSizes();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            updateSizes();
+        if (event.type == SDL_QUIT) closed_ = true;
+        input_.handle(event, engine);
+    }
+    engine.input().setScreenSize(width_, height_);
+    return !closed_;
+}
+
+}  // namespace platform

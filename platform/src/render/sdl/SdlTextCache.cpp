@@ -1,0 +1,188 @@
+#include "render/sdl/SdlTextCache.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t unusedFramesBeforeDrop = 120;
+constexpr std::int64_t sweepEveryFrames = 30;
+
+void appendInt(std::string& out, int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// The next code point of UTF-8 text; malformed bytes come out one by one as themselves.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char b = byte(i);
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (extra && i + extra >= text.size()) extra = 0;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
+    i += 1 + extra;
+    return cp;
+}
+
+int wrappedAlign(TextAlign align) {
+    switch (align) {
+        case TextAlign::TopLeft:
+        case TextAlign::Left:
+        case TextAlign::BottomLeft:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+}  // namespace
+
+SdlTextCache::SdlTextCache(Log& log) : log_(log) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) log_.error(std::string("text cannot be drawn: ") + TTF_GetError());
+}
+
+SdlTextCache::~SdlTextCache() {
+    clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+std::filesystem::path SdlTextCache::uiFontPath() {
+    std::error_code ec;
+    if (const char* chosen = std::getenv("SKYROTOR_UI_FONT"); chosen && *chosen)
+        return std::filesystem::exists(chosen, ec) ? std::filesystem::path(chosen)
+                                                   : std::filesystem::path();
+    for (const char* candidate :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+          "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc", "/usr/share/fonts/TTF/wqy-microhei.ttc",
+          "/usr/local/share/fonts/wqy-microhei.ttc"})
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+    return {};
+}
+
+void SdlTextCache::setFolder(const std::filesystem::path& folder) {
+    if (folder == folder_) return;
+    clear();
+    folder_ = folder;
+}
+
+void SdlTextCache::clear() {
+    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+TTF_Font* SdlTextCache::font(std::string_view name, int pixelSize) {
+    std::string key(name);
+    key += '\x1f';
+    appendInt(key, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+
+    std::filesystem::path file;
+    if (name.empty()) {
+        if (!uiFontSearched_) {
+            uiFont_ = uiFontPath();
+            uiFontSearched_ = true;
+        }
+        file = uiFont_;
+        if (file.empty() && reported_.insert("font:").second)
+            log_.error(
+                "no UI font: install Debian's fonts-wqy-microhei (looked for "
+                "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc) or set SKYROTOR_UI_FONT");
+    } else {
+        std::error_code ec;
+        for (const char* ext : {".ttf", ".ttc", ".otf"}) {
+            std::filesystem::path candidate = folder_ / (std::string(name) + ext);
+            if (std::filesystem::exists(candidate, ec)) {
+                file = candidate;
+                break;
+            }
+        }
+        if (file.empty() && reported_.insert("font:" + std::string(name)).second)
+            log_.error("font \"" + std::string(name) + "\" not found in " + folder_.string());
+    }
+    TTF_Font* opened = nullptr;
+    if (!file.empty()) {
+        opened = TTF_OpenFontIndex(file.string().c_str(), pixelSize, 0);
+        if (!opened && reported_.insert("open:" + file.string()).second)
+            log_.error("font " + file.string() + " cannot be opened: " + TTF_GetError());
+    }
+    fonts_.emplace(std::move(key), opened);
+    return opened;
+}
+
+void SdlTextCache::checkCoverage(TTF_Font* font, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = nextCodePoint(text, i);
+        if (cp == U'\n' || TTF_GlyphIsProvided32(font, Uint32(cp))) continue;
+        if (reported_.size() < 256 && reported_.insert("text:" + std::string(text)).second)
+            log_.warning("the UI font lacks characters of the text \"" + std::string(text) + "\"");
+        return;
+    }
+}
+
+SDL_Texture* SdlTextCache::texture(std::string_view fontName, std::string_view text, int pixelSize,
+                                   TextAlign align, int& width, int& height) {
+    if (text.empty() || pixelSize < 1 || !renderer_ || !ttfReady_) return nullptr;
+    bool wrapped = text.find('\n') != std::string_view::npos;
+    key_.clear();
+    key_.append(fontName);
+    key_ += '\x1f';
+    appendInt(key_, pixelSize);
+    key_ += '\x1f';
+    appendInt(key_, wrapped ? wrappedAlign(align) : -1);
+    key_ += '\x1f';
+    key_.append(text);
+    if (auto it = entries_.find(key_); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        width = it->second.width;
+        height = it->second.height;
+        return it->second.texture;
+    }
+
+    TTF_Font* f = font(fontName, pixelSize);
+    if (!f) return nullptr;
+    checkCoverage(f, text);
+    const std::string nulTerminated(text);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (wrapped) {
+        TTF_SetFontWrappedAlign(f, wrappedAlign(align));
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, nulTerminated.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, nulTerminated.c_str(), white);
+    }
+    if (!surface) return nullptr;
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, surface);
+    width = surface->w;
+    height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!made) return nullptr;
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    entries_.emplace(key_, Entry{made, width, height, frame_});
+    return made;
+}
+
+void SdlTextCache::endFrame() {
+    ++frame_;
+    if (frame_ % sweepEveryFrames != 0) return;
+    std::erase_if(entries_, [&](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+}  // namespace platform

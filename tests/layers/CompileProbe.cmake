@@ -1,0 +1,21 @@
+# Compiles SOURCE (syntax only) with the include paths in INCLUDES ('|'-separated). EXPECT is
+# COMPILES, or a regular expression the compiler's complaint must match (it must fail).
+string(REPLACE "|" ";" dirs "${INCLUDES}")
+set(flags)
+foreach(dir IN LISTS dirs)
+  list(APPEND flags "-I${dir}")
+endforeach()
+execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${flags} ${SOURCE}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(EXPECT STREQUAL "COMPILES")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${SOURCE} should compile with the game's include paths:\n${err}")
+  endif()
+  return()
+endif()
+if(status EQUAL 0)
+  message(FATAL_ERROR "${SOURCE} compiled with the game's include paths; it must not")
+endif()
+if(NOT err MATCHES "${EXPECT}")
+  message(FATAL_ERROR "${SOURCE} failed, but not for the expected reason (${EXPECT}):\n${err}")
+endif()

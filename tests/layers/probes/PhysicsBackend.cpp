@@ -1,0 +1,1 @@
+#include "physics/box2d/BodyNative.h"
