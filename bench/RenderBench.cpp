@@ -17,7 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ScenePresenter.h"
+#include "platform/ScenePresenter.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"

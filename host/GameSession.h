@@ -10,7 +10,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ScenePresenter.h"
+#include "platform/ScenePresenter.h"
 
 namespace platform {
 class Engine;

@@ -13,7 +13,7 @@
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ScenePresenter.h"
+#include "platform/ScenePresenter.h"
 #include "platform/scene/Scene.h"
 
 namespace rendertest {

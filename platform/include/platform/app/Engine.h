@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/app/ListenerList.h"
+#include "platform/core/ListenerList.h"
 #include "platform/app/Random.h"
-#include "platform/app/Time.h"
+#include "platform/core/Time.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/app/Time.h"
+#include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/app/Time.h"
+#include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "physics/box2d/ContactTracker.h"
 #include "physics/box2d/LayerFilter.h"

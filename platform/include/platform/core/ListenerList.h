@@ -1,23 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/core/Ref.h"
-#include "platform/scene/Component.h"
+#include "platform/core/Lifetime.h"
 
 namespace platform {
 
-// Callbacks that live as long as their owner component (null: as long as the list). A listener
+// Callbacks that live as long as their owner (a component, or anything else with a Lifetime;
+// null: as long as the list). A listener
 // whose owner is gone is skipped and dropped; a callback may subscribe another while the list
 // is being called.
 template <class... Args>
 class ListenerList {
 public:
-    void add(const Component* owner, std::function<void(Args...)> callback) {
-        listeners_.push_back(
-            {Ref<Component>(const_cast<Component*>(owner)), owner != nullptr, std::move(callback)});
+    void add(const Lifetime* owner, std::function<void(Args...)> callback) {
+        listeners_.push_back({owner ? owner->lifetimeToken() : std::weak_ptr<const void>{},
+                              owner != nullptr, std::move(callback)});
     }
 
     void call(Args... args) {
@@ -31,10 +32,10 @@ public:
 
 private:
     struct Listener {
-        Ref<Component> owner;
+        std::weak_ptr<const void> owner;
         bool hasOwner;
         std::function<void(Args...)> callback;
-        bool ownerGone() const { return hasOwner && !owner; }
+        bool ownerGone() const { return hasOwner && owner.expired(); }
     };
     std::vector<Listener> listeners_;
 };

@@ -1,4 +1,4 @@
-#include "platform/render/ScenePresenter.h"
+#include "platform/ScenePresenter.h"
 
 #include <utility>
 
