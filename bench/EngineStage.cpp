@@ -168,8 +168,8 @@ EngineStage::~EngineStage() = default;
 void EngineStage::physicsStep() {
     engine_.time().setInPhysicsStep(true);
     scene_->runPhysicsStepHooks();
-    scene_->physics().step(stage::step);
-    scene_->physics().dispatchEvents();
+    platform::PhysicsWorld::of(*scene_).step(stage::step);
+    platform::PhysicsWorld::of(*scene_).dispatchEvents();
     engine_.time().setInPhysicsStep(false);
 }
 

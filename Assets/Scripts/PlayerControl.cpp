@@ -177,8 +177,7 @@ void PlayerControl::blendUpright(float factor) {
 void PlayerControl::CheckGrounded() {
     platform::Vec3 p = object().position();
     isGrounded =
-        scene()
-            .physics()
+        platform::PhysicsWorld::of(scene())
             .raycast({p.x, p.y}, {0.0f, -1.0f}, raycastDistance, std::uint32_t(groundLayer))
             .has_value();
 }

@@ -78,6 +78,15 @@ SceneObject* Engine::instantiate(std::string_view templateName, Vec3 position) {
     return copy;
 }
 
+void Engine::prepareScene(Scene& scene) {
+    scene.attach(std::make_unique<PhysicsWorld>(scene, settings_));
+}
+
+// Declared by the scene module's Component, whose scenes always run in an engine.
+Engine& Component::engine() const {
+    return static_cast<Engine&>(context());
+}
+
 void Engine::callLater(Component& component, std::string operation, float delaySeconds) {
     if (!component.type() || !component.type()->findOperation(operation)) {
         log_.warning("no operation \"" + operation + "\" to call later on " +
@@ -121,8 +130,9 @@ void Engine::frame(float seconds) {
             ++physicsSteps_;
             time_.setInPhysicsStep(true);
             scene->runPhysicsStepHooks();
-            scene->physics().step(Time::fixedStep);
-            scene->physics().dispatchEvents();
+            PhysicsWorld& world = PhysicsWorld::of(*scene);
+            world.step(Time::fixedStep);
+            world.dispatchEvents();
             routines_.resumePhysicsStepWaiters();
             time_.setInPhysicsStep(false);
         }

@@ -1,7 +1,10 @@
 #include "platform/scene/Component.h"
 
-#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneContext.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -11,11 +14,11 @@ Component::~Component() = default;
 Scene& Component::scene() const {
     return object_->scene();
 }
-Engine& Component::engine() const {
-    return object_->scene().engine();
+SceneContext& Component::context() const {
+    return object_->scene().context();
 }
 Log& Component::log() const {
-    return engine().log();
+    return context().log();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -40,20 +43,20 @@ void Component::setEnabled(bool enabled) {
 RoutineHandle Component::startRoutine(Routine routine) {
     // A component that cannot run keeps no routine, as an inactive object stops its routines.
     if (destroyed_ || !object_->activeInHierarchy()) return {};
-    return engine().routines().start(std::move(routine), this);
+    return context().routines().start(std::move(routine), this);
 }
 
 void Component::stopRoutine(RoutineHandle& handle) {
-    if (handle) engine().routines().stop(handle);
+    if (handle) context().routines().stop(handle);
     handle = {};
 }
 
 void Component::stopAllRoutines() {
-    engine().routines().stopAllOwnedBy(this);
+    context().routines().stopAllOwnedBy(this);
 }
 
 void Component::callLater(std::string_view operation, float delaySeconds) {
-    engine().callLater(*this, std::string(operation), delaySeconds);
+    context().callLater(*this, std::string(operation), delaySeconds);
 }
 
 bool Component::callOperation(std::string_view operation) {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/SceneContext.h"
 
 namespace platform {
 
-Scene::Scene(Engine& engine, std::string name)
-    : engine_(&engine),
-      name_(std::move(name)),
-      physics_(std::make_unique<PhysicsWorld>(*this, engine.projectSettings())) {}
+Scene::Scene(SceneContext& context, std::string name) : context_(&context), name_(std::move(name)) {
+    context.prepareScene(*this);
+}
 
 template <class Match>
 SceneObject* Scene::findFirst(Match&& match) const {
@@ -30,7 +29,7 @@ Scene::~Scene() {
     for (auto& root : roots_) teardown(*root);
     roots_.clear();
     components_.clear();
-    physics_.reset();
+    attachments_.clear();
 }
 
 SceneObject& Scene::createObject(std::string name) {
@@ -143,7 +142,7 @@ void Scene::runLateFrameHooks() {
 
 void Scene::retire(Component& c) {
     if (c.destroyed_) return;
-    engine_->routines().stopAllOwnedBy(&c);
+    context_->routines().stopAllOwnedBy(&c);
     if (c.live_) {
         c.live_ = false;
         c.onDisable();

@@ -1,10 +1,10 @@
 #include "platform/scene/SceneLoader.h"
 
-#include "platform/app/Engine.h"
 #include "platform/scene/AssetFiles.h"
 #include "platform/scene/ProjectSettingsReader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneContext.h"
 #include "platform/scene/SceneFileError.h"
 #include "platform/scene/SceneFileReader.h"
 #include "platform/scene/TemplateLibrary.h"
@@ -12,12 +12,12 @@
 namespace platform {
 
 struct SceneLoader::Impl {
-    explicit Impl(Engine& e) : engine(e), templates(e) {}
+    explicit Impl(SceneContext& c) : context(c), templates(c) {}
 
     // Copies are built here, in a scene that is never live, and moved into their scene only
     // once complete, so a faulty template runs no hook in a live scene either.
     Scene& staging() {
-        if (!stagingScene) stagingScene = std::make_unique<Scene>(engine, "template copies");
+        if (!stagingScene) stagingScene = std::make_unique<Scene>(context, "template copies");
         return *stagingScene;
     }
     void discardStaged() {
@@ -25,17 +25,17 @@ struct SceneLoader::Impl {
             stagingScene->carryOut(*stagingScene->roots().back());
     }
 
-    Engine& engine;
+    SceneContext& context;
     TemplateLibrary templates;
     std::unique_ptr<Scene> stagingScene;
 };
 
-SceneLoader::SceneLoader(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+SceneLoader::SceneLoader(SceneContext& context) : impl_(std::make_unique<Impl>(context)) {}
 SceneLoader::~SceneLoader() = default;
 
 bool SceneLoader::loadProjectSettings(const std::filesystem::path& file, ProjectSettings& out,
                                       std::string& error) {
-    const std::string label = assetLabel(impl_->engine.paths().assets, file);
+    const std::string label = assetLabel(impl_->context.assetsPath(), file);
     std::string text;
     if (!readTextFile(file, text)) {
         error = label + ": cannot be read";
@@ -54,8 +54,8 @@ bool SceneLoader::loadProjectSettings(const std::filesystem::path& file, Project
 
 std::unique_ptr<Scene> SceneLoader::loadScene(std::string_view name, std::string& error) {
     const std::filesystem::path file =
-        impl_->engine.paths().assets / "Scenes" / (std::string(name) + ".json");
-    const std::string label = assetLabel(impl_->engine.paths().assets, file);
+        impl_->context.assetsPath() / "Scenes" / (std::string(name) + ".json");
+    const std::string label = assetLabel(impl_->context.assetsPath(), file);
     std::string text;
     if (!readTextFile(file, text)) {
         error = label + ": no such scene file (or it cannot be read)";
@@ -66,12 +66,12 @@ std::unique_ptr<Scene> SceneLoader::loadScene(std::string_view name, std::string
 
 std::unique_ptr<Scene> SceneLoader::loadSceneText(std::string_view text, std::string_view sceneName,
                                                   std::string_view fileLabel, std::string& error) {
-    Engine& engine = impl_->engine;
+    SceneContext& context = impl_->context;
     try {
-        SceneFileReader reader(engine.registry(), engine.projectSettings());
+        SceneFileReader reader(context.registry(), context.projectSettings());
         const SceneFileSpec spec = reader.readScene(text, std::string(fileLabel));
-        auto scene = std::make_unique<Scene>(engine, std::string(sceneName));
-        SceneBuilder builder(*scene, engine.registry(), impl_->templates);
+        auto scene = std::make_unique<Scene>(context, std::string(sceneName));
+        SceneBuilder builder(*scene, context.registry(), impl_->templates);
         builder.buildScene(spec);
         builder.finish();
         return scene;
@@ -95,7 +95,7 @@ SceneObject* SceneLoader::instantiate(Scene& scene, std::string_view templateNam
         Scene& staging = impl_->staging();
         SceneObject* root = nullptr;
         try {
-            SceneBuilder builder(staging, impl_->engine.registry(), impl_->templates);
+            SceneBuilder builder(staging, impl_->context.registry(), impl_->templates);
             root = &builder.buildCopy(name, position);
             builder.finish();
         } catch (...) {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/app/Engine.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneContext.h"
 
 namespace platform {
 
@@ -126,7 +128,7 @@ Vec2 SceneObject::inverseTransformPoint(Vec2 world) const {
 Component& SceneObject::attach(std::unique_ptr<Component> component, const ComponentType* type) {
     Component& added = *component;
     added.object_ = this;
-    added.type_ = type ? type : scene_->engine().registry().find(typeid(added));
+    added.type_ = type ? type : scene_->context().registry().find(typeid(added));
     components_.push_back(std::move(component));
     scene_->registerComponent(added);
     if (scene_->isLive() && activeInHierarchy_) {
@@ -172,7 +174,7 @@ void SceneObject::collectActiveChanges(bool parentActive, std::vector<SceneObjec
 void SceneObject::runDisable() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        scene_->engine().routines().stopAllOwnedBy(&c);
+        scene_->context().routines().stopAllOwnedBy(&c);
         if (c.live_) {
             c.live_ = false;
             c.onDisable();

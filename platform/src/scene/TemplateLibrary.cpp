@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Engine.h"
 #include "platform/scene/AssetFiles.h"
+#include "platform/scene/SceneContext.h"
 #include "platform/scene/SceneFileError.h"
 #include "platform/scene/SceneFileReader.h"
 
 namespace platform {
 
 std::string TemplateLibrary::fileLabel(const std::string& name) const {
-    return assetLabel(engine_.paths().assets,
-                      engine_.paths().assets / "Templates" / (name + ".json"));
+    return assetLabel(context_.assetsPath(),
+                      context_.assetsPath() / "Templates" / (name + ".json"));
 }
 
 std::shared_ptr<const TemplateSpec> TemplateLibrary::find(const std::string& name) {
@@ -19,7 +19,7 @@ std::shared_ptr<const TemplateSpec> TemplateLibrary::find(const std::string& nam
         if (!it->second.spec) throw SceneFileError(it->second.error);
         return it->second.spec;
     }
-    const std::filesystem::path file = engine_.paths().assets / "Templates" / (name + ".json");
+    const std::filesystem::path file = context_.assetsPath() / "Templates" / (name + ".json");
     std::error_code ec;
     // A missing file is not remembered: it may be written later.
     if (!std::filesystem::exists(file, ec)) return nullptr;
@@ -28,7 +28,7 @@ std::shared_ptr<const TemplateSpec> TemplateLibrary::find(const std::string& nam
     std::string text;
     try {
         if (!readTextFile(file, text)) throw SceneFileError(label + ": cannot be read");
-        SceneFileReader reader(engine_.registry(), engine_.projectSettings());
+        SceneFileReader reader(context_.registry(), context_.projectSettings());
         entry.spec = std::make_shared<const TemplateSpec>(reader.readTemplate(text, name, label));
     } catch (const SceneFileError& e) {
         entry.error = e.what();

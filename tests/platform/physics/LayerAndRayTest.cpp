@@ -30,8 +30,8 @@ TEST_F(PhysicsLayers, SwitchedOffPairPassesThroughAndCollidesAgainWhenSwitchedOn
 TEST_F(PhysicsLayers, WorldStartsFromTheProjectMatrix) {
     engine.projectSettings().setLayersCollide(3, 4, false);
     Scene fresh(engine, "Fresh");
-    EXPECT_FALSE(fresh.physics().layersCollide(4, 3));
-    EXPECT_TRUE(fresh.physics().layersCollide(3, 3));
+    EXPECT_FALSE(PhysicsWorld::of(fresh).layersCollide(4, 3));
+    EXPECT_TRUE(PhysicsWorld::of(fresh).layersCollide(3, 3));
 }
 
 struct PhysicsRays : PhysicsScene {};

@@ -75,7 +75,7 @@ struct PhysicsScene : ::testing::Test {
         engine.setScene(std::move(made));
     }
 
-    PhysicsWorld& world() { return scene->physics(); }
+    PhysicsWorld& world() { return PhysicsWorld::of(*scene); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine.frame(step);
     }

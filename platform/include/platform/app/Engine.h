@@ -10,16 +10,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/ListenerList.h"
 #include "platform/app/Random.h"
-#include "platform/core/Time.h"
+#include "platform/core/ListenerList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Time.h"
 #include "platform/core/Vec3.h"
 #include "platform/input/Input.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ProjectSettings.h"
+#include "platform/scene/SceneContext.h"
 
 namespace platform {
 
@@ -36,10 +37,11 @@ public:
     virtual void present(Scene& scene) = 0;
 };
 
-// The engine: clocks, input, the current scene and the frame loop. The host (the window's main
+// The engine: clocks, input, the current scene and the frame loop. It is the context of the
+// scenes it runs, and gives each new scene its physics world. The host (the window's main
 // loop, the headless runner, a test) calls frame() once per frame; the engine never loops on its
 // own. The order of one frame is written down in docs/frame-loop.md.
-class Engine {
+class Engine final : public SceneContext {
 public:
     static constexpr int maxPhysicsStepsPerFrame = 8;
 
@@ -53,15 +55,16 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    ComponentRegistry& registry() { return registry_; }
-    ProjectSettings& projectSettings() { return settings_; }
+    ComponentRegistry& registry() override { return registry_; }
+    ProjectSettings& projectSettings() override { return settings_; }
     Time& time() { return time_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
-    Log& log() { return log_; }
-    RoutineScheduler& routines() { return routines_; }
+    Log& log() override { return log_; }
+    RoutineScheduler& routines() override { return routines_; }
     SceneLoader& sceneLoader() { return *loader_; }
     const Paths& paths() const { return paths_; }
+    const std::filesystem::path& assetsPath() const override { return paths_.assets; }
     const std::filesystem::path& dataPath() const { return paths_.data; }
 
     // Reads ProjectSettings.json from the assets; false (with the message) on a mistake.
@@ -90,7 +93,8 @@ public:
     SceneObject* instantiate(std::string_view templateName, Vec3 position);
 
     // Delayed calls of registered operations by name (Component::callLater).
-    void callLater(Component& component, std::string operation, float delaySeconds);
+    void callLater(Component& component, std::string operation, float delaySeconds) override;
+    void prepareScene(Scene& scene) override;
 
     // Runs one frame of unscaled length `seconds`.
     void frame(float seconds);

@@ -6,10 +6,10 @@
 
 #include "platform/core/Vec2.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 
-class Scene;
 struct ProjectSettings;
 
 // The 2D physics world of one scene (metres, kilograms, seconds, degrees; gravity (0, -9.81)).
@@ -18,9 +18,12 @@ struct ProjectSettings;
 // world. Bodies, colliders and joints are components (Body, CircleCollider, BoxCollider,
 // PolygonCollider, DistanceJoint) that register themselves here; docs/physics.md tells the
 // whole story. The world belongs to its scene and lives exactly as long.
-class PhysicsWorld {
+class PhysicsWorld final : public SceneAttachment {
 public:
     struct Impl;
+
+    // The world of a scene the engine made (it attaches one to each).
+    static PhysicsWorld& of(const Scene& scene) { return *scene.attachment<PhysicsWorld>(); }
 
     PhysicsWorld(Scene& scene, const ProjectSettings& settings);
     ~PhysicsWorld();

@@ -12,6 +12,7 @@ namespace platform {
 class Engine;
 class Log;
 class Scene;
+class SceneContext;
 class SceneObject;
 class ComponentType;
 struct Contact;
@@ -30,6 +31,11 @@ public:
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
+    // What the scene module offers its components (log, routines, registry, assets).
+    SceneContext& context() const;
+    // The engine that runs this component's scene: clocks, input, random numbers, scene loads,
+    // services. The engine module defines it (it is the scenes' context); the scene module
+    // itself goes through context().
     Engine& engine() const;
     Log& log() const;
     const ComponentType* type() const { return type_; }

@@ -3,28 +3,53 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
 
-class Engine;
-class PhysicsWorld;
+class SceneContext;
 
-// One loaded scene: its object tree, its physics world and the lists the frame loop walks.
+// Per-scene state that a module above the scene keeps (the physics world): attached by the
+// scene's context when the scene is made, owned by the scene, destroyed after its objects.
+class SceneAttachment {
+public:
+    virtual ~SceneAttachment() = default;
+};
+
+// One loaded scene: its object tree, what other modules attach to it (its physics world) and the
+// lists the frame loop walks.
 // A scene is built first (objects, components, fields) and only then made live, so a scene file
 // with a mistake never runs a single hook.
 class Scene {
 public:
-    Scene(Engine& engine, std::string name);
+    // The context gives the scene its attachments before this returns.
+    Scene(SceneContext& context, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    SceneContext& context() const { return *context_; }
     const std::string& name() const { return name_; }
-    PhysicsWorld& physics() const { return *physics_; }
+
+    // The attachment of this type; null when none was attached.
+    template <class T>
+    T* attachment() const {
+        for (const auto& [type, attached] : attachments_)
+            if (type == typeid(T)) return static_cast<T*>(attached.get());
+        return nullptr;
+    }
+    // Takes over an attachment, one per type (a second of the same type replaces the first).
+    template <class T>
+    T& attach(std::unique_ptr<T> attached) {
+        T& kept = *attached;
+        std::erase_if(attachments_, [](const auto& a) { return a.first == typeid(T); });
+        attachments_.emplace_back(typeid(T), std::move(attached));
+        return kept;
+    }
     bool isLive() const { return live_; }
 
     SceneObject& createObject(std::string name);
@@ -89,9 +114,9 @@ private:
     void destroyNow(SceneObject& object);
     void pruneComponents();
 
-    Engine* engine_;
+    SceneContext* context_;
     std::string name_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneAttachment>>> attachments_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; pruned at the safe point
     std::vector<Ref<Component>> pendingStarts_;

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class Engine;
+class SceneContext;
 class Scene;
 class SceneObject;
 struct ProjectSettings;
@@ -17,10 +17,10 @@ struct ProjectSettings;
 // Builds scenes and template copies from the JSON scene files (format: docs/scene-files.md).
 // Every mistake stops the load with one message naming the file, the object path and the field;
 // nothing of a faulty file is ever made live. Templates are read and checked once per loader and
-// kept. Owned by the Engine; game thread only.
+// kept. Owned by the engine; game thread only.
 class SceneLoader {
 public:
-    explicit SceneLoader(Engine& engine);
+    explicit SceneLoader(SceneContext& context);
     ~SceneLoader();
 
     // Reads tags, layer names and the non-colliding layer pairs into `out`, which is left as it

@@ -8,13 +8,13 @@
 
 namespace platform {
 
-class Engine;
+class SceneContext;
 
 // The templates of Assets/Templates/, each read and checked once and then kept, so that copying
 // one many times costs only the copying. A faulty file is remembered as faulty.
 class TemplateLibrary {
 public:
-    explicit TemplateLibrary(Engine& engine) : engine_(engine) {}
+    explicit TemplateLibrary(SceneContext& context) : context_(context) {}
 
     // The checked template, or null when there is no file for the name. Throws SceneFileError
     // (naming the template's file) when the file cannot be read or has a mistake.
@@ -30,7 +30,7 @@ private:
         std::string error;
     };
 
-    Engine& engine_;
+    SceneContext& context_;
     std::unordered_map<std::string, Entry> cache_;
 };
 

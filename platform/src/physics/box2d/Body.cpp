@@ -87,7 +87,7 @@ void Body::onCreate() {
 }
 
 void Body::onEnable() {
-    PhysicsWorld::Impl& w = scene().physics().impl();
+    PhysicsWorld::Impl& w = PhysicsWorld::of(scene()).impl();
     BodyNative& n = *native_;
     n.world = &w;
     n.object = &object();

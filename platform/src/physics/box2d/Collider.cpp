@@ -142,7 +142,7 @@ void ColliderNative::detach(Collider& c) {
 
 void ColliderNative::markPending(Collider& c) {
     ColliderNative& n = *c.native_;
-    if (!n.world) n.world = &c.scene().physics().impl();
+    if (!n.world) n.world = &PhysicsWorld::of(c.scene()).impl();
     if (n.pending) return;
     n.pending = true;
     n.world->pendingColliders.push_back(&c);

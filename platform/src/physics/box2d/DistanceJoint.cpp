@@ -77,7 +77,7 @@ void JointNative::unmake(DistanceJoint& j) {
 
 void JointNative::markPending(DistanceJoint& j) {
     JointNative& n = *j.native_;
-    if (!n.world) n.world = &j.scene().physics().impl();
+    if (!n.world) n.world = &PhysicsWorld::of(j.scene()).impl();
     if (n.pending) return;
     n.pending = true;
     n.world->pendingJoints.push_back(&j);

@@ -149,7 +149,7 @@ void SdlRenderer::renderCamera(const Camera& camera) {
         h = target->height();
     }
     const Scene& scene = camera.scene();
-    useFolders(scene.engine().paths().assets);
+    useFolders(scene.context().assetsPath());
     SDL_SetRenderTarget(renderer_, destination);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     Color bg = camera.backgroundColor();
