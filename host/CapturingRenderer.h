@@ -49,7 +49,6 @@ public:
     }
     void beginFrame() override;
     void endFrame() override;
-    bool pumpEvents(platform::Engine& engine) override { return inner_.pumpEvents(engine); }
 
 private:
     platform::Renderer& inner_;

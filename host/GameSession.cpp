@@ -1,12 +1,11 @@
 #include "host/GameSession.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 #include <system_error>
 
 #include "host/GameComponents.h"
+#include "host/GameControls.h"
 #include "host/PersistentOwners.h"
 #include "host/ReportSections.h"
 #include "host/RunReport.h"
@@ -37,9 +36,9 @@ GameSession::~GameSession() {
     presenter_.reset();
     capturing_.reset();
     renderer_.reset();
+    window_.reset();
     engine_.reset();
     audio_.reset();
-    if (holdsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int GameSession::prepare() {
@@ -65,7 +64,20 @@ int GameSession::start(const Backends& backends) {
     platform::Log& log = engine_->log();
     log.openFile(options_.dataDir / "log.txt");
 
-    renderer_ = platform::createRenderer(backends.renderer, backends.width, backends.height, log);
+    if (backends.renderer == platform::RendererKind::Window) {
+        platform::Window::Settings settings;
+        settings.width = backends.width;
+        settings.height = backends.height;
+        settings.controls = gameControls();
+        platform::Engine& engine = *engine_;
+        window_ = platform::openWindow(
+            settings, engine.input(),
+            {[&engine] { engine.quit(); },
+             [&engine](bool inForeground) { engine.notifyFocusChanged(inForeground); }},
+            log);
+    }
+    renderer_ = platform::createRenderer(backends.renderer, backends.width, backends.height, log,
+                                         window_.get());
     if (!renderer_) return 1;  // logged
     if (startup_) startup_->mark("renderer open");
     capturing_ = std::make_unique<CapturingRenderer>(*renderer_);
@@ -77,11 +89,6 @@ int GameSession::start(const Backends& backends) {
         capturing_->setOnShown([this] { startup_->firstFrameShown(); });
     }
 
-    // Held for the whole run: a device that fails to open then only drops its own hold on
-    // SDL's audio, instead of shutting it down, which waits up to 100 ms for SDL's device
-    // watcher thread on a machine without sound.
-    if (backends.audio == platform::AudioBackendKind::Mixer)
-        holdsSdlAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     audio_ = platform::createAudioDevice(backends.audio, assets_ / "Audio", log);
     engine_->attachService<platform::AudioDevice>(audio_.get());
     if (startup_) startup_->mark("sound open");

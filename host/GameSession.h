@@ -7,10 +7,11 @@
 
 #include "host/CapturingRenderer.h"
 #include "host/RunOptions.h"
+#include "platform/ScenePresenter.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
-#include "platform/ScenePresenter.h"
+#include "platform/window/Window.h"
 
 namespace platform {
 class Engine;
@@ -52,6 +53,8 @@ public:
     // Valid after a successful start().
     platform::Engine& engine() { return *engine_; }
     platform::Renderer& renderer() { return *renderer_; }
+    // The window, when the run has one (a window run whose window opened).
+    platform::Window* window() { return window_.get(); }
 
     // Draws every frame from now on (the window); without it frames are not drawn at all.
     void drawEveryFrame();
@@ -69,10 +72,10 @@ private:
     std::optional<platform::InputScript> script_;
     std::unique_ptr<platform::AudioDevice> audio_;
     std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::Renderer> renderer_;
     std::unique_ptr<CapturingRenderer> capturing_;
     std::unique_ptr<platform::ScenePresenter> presenter_;
-    bool holdsSdlAudio_ = false;
 };
 
 }  // namespace host

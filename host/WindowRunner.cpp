@@ -25,7 +25,7 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
 
     using Clock = std::chrono::steady_clock;
     platform::Engine& engine = session.engine();
-    platform::Renderer& renderer = session.renderer();
+    platform::Window* window = session.window();
     auto frameRate = [&] {
         int fps = engine.time().targetFrameRate();
         return fps > 0 ? fps : defaultFrameRate;
@@ -38,7 +38,7 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
         if (options_.frames && frames >= *options_.frames) break;
         // The tolerance keeps --seconds 1 at 60 frames of exactly 1/60 s despite rounding.
         if (options_.seconds && elapsed + 1e-6 >= *options_.seconds) break;
-        if (!renderer.pumpEvents(engine)) break;
+        if (window && !window->pumpEvents()) break;
         session.feedInput(frames + 1);
 
         const Clock::time_point now = Clock::now();

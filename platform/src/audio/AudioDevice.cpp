@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
 #include "audio/null/SilentOutput.h"
 #include "audio/vorbis/OggClipReader.h"
+#include "platform/app/Engine.h"
 
 namespace platform {
 
-AudioDevice::AudioDevice(std::unique_ptr<AudioOutput> output, std::filesystem::path audioDir)
-    : output_(std::move(output)), audioDir_(std::move(audioDir)) {}
+AudioDevice::AudioDevice(std::unique_ptr<AudioOutput> output, std::filesystem::path audioDir,
+                         std::shared_ptr<const void> backendHold)
+    : backendHold_(std::move(backendHold)),
+      output_(std::move(output)),
+      audioDir_(std::move(audioDir)) {}
 
 AudioDevice::~AudioDevice() {
     for (const auto& [id, voice] : voices_) output_->stop(id);

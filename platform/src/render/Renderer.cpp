@@ -7,9 +7,11 @@
 namespace platform {
 
 std::unique_ptr<Renderer> createRenderer(RendererKind kind, int width, int height, Log& log,
-                                         std::string_view windowTitle) {
+                                         Window* window) {
     if (kind == RendererKind::Window) {
-        if (auto window = SdlRenderer::openWindow(width, height, log, windowTitle)) return window;
+        // The SDL window is the only kind there is.
+        if (auto* sdlWindow = dynamic_cast<SdlWindow*>(window))
+            if (auto drawing = SdlRenderer::openWindow(*sdlWindow, log)) return drawing;
         log.warning("drawing headless instead of in a window");
     }
     return SdlRenderer::openHeadless(width, height, log);

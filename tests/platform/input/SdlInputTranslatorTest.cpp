@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "input/sdl/SdlInputTranslator.h"
+#include "platform/app/Engine.h"
 
 namespace {
 
@@ -97,10 +97,37 @@ protected:
     SdlInputTranslatorTest() {
         engine_.log().setEchoToStderr(false);
         translator_.setSizes(200, 100, 100, 50);
-        engine_.onFocusChanged(nullptr, [this](bool focus) { focusChanges_.push_back(focus); });
+        EXPECT_TRUE(translator_.setControls(controls()).empty());
     }
 
-    void send(const SDL_Event& e) { translator_.handle(e, engine_); }
+    // A layout like the game's, with its own numbers, so nothing here leans on the game's.
+    static platform::VirtualControls controls() {
+        platform::VirtualControls c;
+        c.stick = {stickFinger, {0.25f, 0.3f}};
+        c.stickReach = reach;
+        c.stickLeftKeys = {"Left", "A"};
+        c.stickRightKeys = {"Right", "D"};
+        c.stickLeftButtons = {"dpleft"};
+        c.stickRightButtons = {"dpright"};
+        c.stickAxis = "leftx";
+        c.lift = {liftFinger, {0.75f, 0.3f}};
+        c.liftKeys = {"Space", "Up", "W"};
+        c.liftButtons = {"a"};
+        c.rollDegrees = 45.0f;
+        c.rollLeftKeys = {"Q"};
+        c.rollRightKeys = {"E"};
+        c.rollLeftButtons = {"leftshoulder"};
+        c.rollRightButtons = {"rightshoulder"};
+        c.rollAxis = "rightx";
+        c.backKeys = {"Escape", "AC Back"};
+        c.backButtons = {"back", "b"};
+        return c;
+    }
+    static constexpr int stickFinger = 100;
+    static constexpr int liftFinger = 101;
+    static constexpr float reach = 160.0f;
+
+    void send(const SDL_Event& e) { translator_.handle(e); }
     // Ends the events of a frame; the touches as the game reads them in it.
     const std::vector<Touch>& frame() {
         engine_.input().beginFrame();
@@ -114,8 +141,11 @@ protected:
     Vec3 tilt() { return engine_.input().acceleration(); }
 
     platform::Engine engine_{{{}, {}}};
-    SdlInputTranslator translator_;
     std::vector<bool> focusChanges_;
+    int quits_ = 0;
+    SdlInputTranslator translator_{
+        engine_.input(),
+        {[this] { ++quits_; }, [this](bool focus) { focusChanges_.push_back(focus); }}};
 };
 
 void expectTouch(const Touch* t, TouchPhase phase, Vec2 at) {
@@ -192,35 +222,32 @@ TEST_F(SdlInputTranslatorTest, TheMouseIsOneFingerAndMiceMadeFromTouchesAreDropp
 TEST_F(SdlInputTranslatorTest, KeysHoldAStickFingerLeftAndALiftFingerRight) {
     const Vec2 stick{0.25f * 200.0f, 0.3f * 100.0f};
     const Vec2 lift{0.75f * 200.0f, 0.3f * 100.0f};
-    const float reach = SdlInputTranslator::stickReach;
 
     // The stick begins at its press point, so the game sees the whole travel as a move.
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
     auto touches = frame();
     ASSERT_EQ(touches.size(), 2u);
-    expectTouch(find(touches, SdlInputTranslator::stickFinger), TouchPhase::Began, stick);
-    expectTouch(find(touches, SdlInputTranslator::liftFinger), TouchPhase::Began, lift);
+    expectTouch(find(touches, stickFinger), TouchPhase::Began, stick);
+    expectTouch(find(touches, liftFinger), TouchPhase::Began, lift);
     touches = frame();
-    expectTouch(find(touches, SdlInputTranslator::stickFinger), TouchPhase::Moved,
-                {stick.x - reach, stick.y});
+    expectTouch(find(touches, stickFinger), TouchPhase::Moved, {stick.x - reach, stick.y});
 
     // Both directions cancel out; an auto-repeat changes nothing; D is Right by position.
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_D));
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true));
     touches = frame();
-    expectTouch(find(touches, SdlInputTranslator::stickFinger), TouchPhase::Moved, stick);
-    EXPECT_EQ(find(touches, SdlInputTranslator::liftFinger)->phase, TouchPhase::Stationary);
+    expectTouch(find(touches, stickFinger), TouchPhase::Moved, stick);
+    EXPECT_EQ(find(touches, liftFinger)->phase, TouchPhase::Stationary);
 
     send(keyEvent(SDL_KEYUP, SDL_SCANCODE_LEFT));
     send(keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));  // W lifts too: a new press at once
     touches = frame();
-    expectTouch(find(touches, SdlInputTranslator::stickFinger), TouchPhase::Moved,
-                {stick.x + reach, stick.y});
+    expectTouch(find(touches, stickFinger), TouchPhase::Moved, {stick.x + reach, stick.y});
     std::vector<TouchPhase> liftPhases;
     for (const Touch& t : touches)
-        if (t.fingerId == SdlInputTranslator::liftFinger) liftPhases.push_back(t.phase);
+        if (t.fingerId == liftFinger) liftPhases.push_back(t.phase);
     EXPECT_EQ(liftPhases, (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Began}));
 
     send(keyEvent(SDL_KEYUP, SDL_SCANCODE_D));
@@ -228,14 +255,13 @@ TEST_F(SdlInputTranslatorTest, KeysHoldAStickFingerLeftAndALiftFingerRight) {
     send(keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));  // not a control
     touches = frame();
     ASSERT_EQ(touches.size(), 2u);
-    EXPECT_EQ(find(touches, SdlInputTranslator::stickFinger)->phase, TouchPhase::Ended);
-    EXPECT_EQ(find(touches, SdlInputTranslator::liftFinger)->phase, TouchPhase::Ended);
+    EXPECT_EQ(find(touches, stickFinger)->phase, TouchPhase::Ended);
+    EXPECT_EQ(find(touches, liftFinger)->phase, TouchPhase::Ended);
     EXPECT_TRUE(frame().empty());
 }
 
 TEST_F(SdlInputTranslatorTest, AGamepadDrivesTheSameFingers) {
     const Vec2 stick{0.25f * 200.0f, 0.3f * 100.0f};
-    const float reach = SdlInputTranslator::stickReach;
 
     send(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, 6000));   // inside the dead zone
     send(axisEvent(SDL_CONTROLLER_AXIS_LEFTY, 32767));  // not a control
@@ -244,29 +270,27 @@ TEST_F(SdlInputTranslatorTest, AGamepadDrivesTheSameFingers) {
     send(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, -32768));
     send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
     auto touches = frame();
-    expectTouch(find(touches, SdlInputTranslator::stickFinger), TouchPhase::Began, stick);
-    ASSERT_NE(find(touches, SdlInputTranslator::liftFinger), nullptr);
+    expectTouch(find(touches, stickFinger), TouchPhase::Began, stick);
+    ASSERT_NE(find(touches, liftFinger), nullptr);
     touches = frame();
-    expectTouch(find(touches, SdlInputTranslator::stickFinger), TouchPhase::Moved,
-                {stick.x - reach, stick.y});
+    expectTouch(find(touches, stickFinger), TouchPhase::Moved, {stick.x - reach, stick.y});
 
     // Half way past the dead zone is half the reach.
     const float half = 0.25f + 0.75f * 0.5f;
     send(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, Sint16(std::lround(half * 32767.0f))));
     touches = frame();
-    EXPECT_NEAR(find(touches, SdlInputTranslator::stickFinger)->position.x, stick.x + 0.5f * reach,
-                0.01f);
+    EXPECT_NEAR(find(touches, stickFinger)->position.x, stick.x + 0.5f * reach, 0.01f);
 
     send(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, 0));
     send(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
     touches = frame();
-    EXPECT_EQ(find(touches, SdlInputTranslator::stickFinger)->phase, TouchPhase::Ended);
-    EXPECT_EQ(find(touches, SdlInputTranslator::liftFinger)->phase, TouchPhase::Ended);
+    EXPECT_EQ(find(touches, stickFinger)->phase, TouchPhase::Ended);
+    EXPECT_EQ(find(touches, liftFinger)->phase, TouchPhase::Ended);
 }
 
 TEST_F(SdlInputTranslatorTest, TiltComesFromKeysOrTheAccelerometer) {
-    const float s = std::sin(SdlInputTranslator::keyRollDegrees * 3.14159265f / 180.0f);
-    const float c = std::cos(SdlInputTranslator::keyRollDegrees * 3.14159265f / 180.0f);
+    const float s = std::sin(45.0f * 3.14159265f / 180.0f);
+    const float c = std::cos(45.0f * 3.14159265f / 180.0f);
     expectTilt(tilt(), {0.0f, 0.0f, -1.0f});
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_E));
     expectTilt(tilt(), {s, -c, 0.0f});
@@ -348,7 +372,7 @@ TEST_F(SdlInputTranslatorTest, FocusIsNotifiedOncePerChangeAndCancelsHeldControl
     EXPECT_EQ(focusChanges_, std::vector<bool>{false});
     auto touches = frame();
     ASSERT_EQ(touches.size(), 2u);
-    EXPECT_EQ(find(touches, SdlInputTranslator::stickFinger)->phase, TouchPhase::Canceled);
+    EXPECT_EQ(find(touches, stickFinger)->phase, TouchPhase::Canceled);
     EXPECT_EQ(find(touches, SdlInputTranslator::mouseFinger)->phase, TouchPhase::Canceled);
 
     // Back in front only once both the focus and the window are back.
@@ -365,9 +389,35 @@ TEST_F(SdlInputTranslatorTest, FocusIsNotifiedOncePerChangeAndCancelsHeldControl
     EXPECT_EQ(focusChanges_, (std::vector<bool>{false, true, false, true}));
     EXPECT_TRUE(translator_.inForeground());
 
-    EXPECT_FALSE(engine_.quitRequested());
+    EXPECT_EQ(quits_, 0);
     send(plainEvent(SDL_QUIT));
-    EXPECT_TRUE(engine_.quitRequested());
+    EXPECT_EQ(quits_, 1);
+}
+
+// The layout is the game's data: other keys hold the fingers it names, keys it leaves out do
+// nothing, and names SDL does not know are reported rather than guessed.
+TEST_F(SdlInputTranslatorTest, TheLayoutDecidesWhichKeysHoldWhichFinger) {
+    platform::VirtualControls c;
+    c.lift = {7, {0.5f, 0.5f}};
+    c.liftKeys = {"K"};
+    c.backKeys = {"Backspace"};
+    c.stickLeftKeys = {"NoSuchKey"};
+    c.liftButtons = {"nosuchbutton"};
+    EXPECT_EQ(translator_.setControls(c),
+              (std::vector<std::string>{"key \"NoSuchKey\"", "gamepad button \"nosuchbutton\""}));
+
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(frame().empty());
+    EXPECT_FALSE(engine_.input().backPressed());
+
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_K));
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+    const std::vector<Touch>& touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    expectTouch(&touches[0], TouchPhase::Began, {100.0f, 50.0f});
+    EXPECT_TRUE(engine_.input().backPressed());
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ class AudioDevice {
 public:
     using VoiceId = AudioOutput::VoiceId;  // 0 is never a voice
 
-    AudioDevice(std::unique_ptr<AudioOutput> output, std::filesystem::path audioDir);
+    // `backendHold`, when given, keeps the backend's sound system up for the device's life; it
+    // is released after the output.
+    AudioDevice(std::unique_ptr<AudioOutput> output, std::filesystem::path audioDir,
+                std::shared_ptr<const void> backendHold = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -75,6 +78,7 @@ private:
     static bool ended(const Voice& voice, double now);
     void forgetEnded(double now);
 
+    std::shared_ptr<const void> backendHold_;
     std::unique_ptr<AudioOutput> output_;
     std::filesystem::path audioDir_;
     std::map<std::string, CacheEntry, std::less<>> cache_;

@@ -14,9 +14,10 @@ class Engine;
 class Log;
 class Painter;
 class RenderTarget;
+class Window;
 
 enum class RendererKind {
-    Window,    // a desktop window with SDL's accelerated renderer, else its software renderer
+    Window,    // into a desktop window with SDL's accelerated renderer, else its software one
     Headless,  // SDL's software renderer into an image in memory; needs no display
 };
 
@@ -62,20 +63,14 @@ public:
     // memory (headless), and lets caches drop what has not been drawn for a while.
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;
-
-    // Window only: polls the window's events and hands them to the input translator
-    // (platform/input/sdl/SdlInputTranslator.h: mouse, touches, keyboard and gamepad fingers,
-    // tilt, focus; a close request calls engine.quit()) and keeps the input's screen size equal
-    // to the drawable size. Returns false once the window is closed.
-    // Headless: does nothing and returns true. Call once per frame before engine.frame().
-    virtual bool pumpEvents(Engine& engine) = 0;
 };
 
-// Makes a renderer of the wished kind at `width` × `height` pixels. A window that cannot be
-// opened (no display) falls back to headless with a warning; null only when even the headless
-// backend fails (logged as an error). `log` must outlive the renderer.
+// Makes a renderer of the wished kind: Window draws into `window` (its drawable's size counts),
+// Headless into an image of `width` × `height` pixels. Without a window, or when the window
+// takes no renderer, it falls back to headless with a warning; null only when even the headless
+// backend fails (logged as an error). `log` and the window must outlive the renderer.
 std::unique_ptr<Renderer> createRenderer(RendererKind kind, int width, int height, Log& log,
-                                         std::string_view windowTitle = "Skyrotor");
+                                         Window* window = nullptr);
 
 // The screen size everything on screen is laid out for: the attached renderer's, else the
 // input's screen size (a run without a renderer still answers camera and canvas questions).

@@ -18,6 +18,12 @@ int mixerVolume(float volume) {
 
 }  // namespace
 
+std::shared_ptr<const void> MixerOutput::holdSdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    return std::shared_ptr<const void>(nullptr,
+                                       [](const void*) { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+}
+
 std::unique_ptr<MixerOutput> MixerOutput::open(Log& log, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();

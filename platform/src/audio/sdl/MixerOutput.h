@@ -21,6 +21,9 @@ public:
     // Opens the audio device; null with the reason when there is none (the SDL_AUDIODRIVER
     // environment variable picks SDL's driver, "dummy" plays into nothing).
     static std::unique_ptr<MixerOutput> open(Log& log, std::string& error);
+    // Starts SDL's audio subsystem and keeps it up until the last copy of the hold is gone;
+    // null when it cannot start.
+    static std::shared_ptr<const void> holdSdlAudio();
     ~MixerOutput() override;
 
     const char* name() const override { return "sdl-mixer"; }

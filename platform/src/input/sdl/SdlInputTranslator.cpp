@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/Engine.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -21,6 +21,81 @@ float stickValue(Sint16 raw) {
 }
 
 }  // namespace
+
+SdlInputTranslator::SdlInputTranslator(Input& input, InputEventSink sink)
+    : input_(input), sink_(std::move(sink)) {}
+
+std::vector<std::string> SdlInputTranslator::setControls(const VirtualControls& controls) {
+    cancelEverything();
+    controls_ = controls;
+    keyActions_.fill(Action::None);
+    buttonActions_.fill(Action::None);
+    std::vector<std::string> unknown;
+    auto keys = [&](const std::vector<std::string>& names, Action action) {
+        for (const std::string& name : names) {
+            SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+            if (code == SDL_SCANCODE_UNKNOWN)
+                unknown.push_back("key \"" + name + "\"");
+            else
+                keyActions_[code] = action;
+        }
+    };
+    auto buttons = [&](const std::vector<std::string>& names, Action action) {
+        for (const std::string& name : names) {
+            SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+            if (button == SDL_CONTROLLER_BUTTON_INVALID)
+                unknown.push_back("gamepad button \"" + name + "\"");
+            else
+                buttonActions_[button] = action;
+        }
+    };
+    auto axis = [&](const std::string& name) {
+        if (name.empty()) return SDL_CONTROLLER_AXIS_INVALID;
+        SDL_GameControllerAxis found = SDL_GameControllerGetAxisFromString(name.c_str());
+        if (found == SDL_CONTROLLER_AXIS_INVALID)
+            unknown.push_back("gamepad axis \"" + name + "\"");
+        return found;
+    };
+    keys(controls.stickLeftKeys, Action::StickLeft);
+    keys(controls.stickRightKeys, Action::StickRight);
+    keys(controls.liftKeys, Action::Lift);
+    keys(controls.rollLeftKeys, Action::RollLeft);
+    keys(controls.rollRightKeys, Action::RollRight);
+    keys(controls.backKeys, Action::Back);
+    buttons(controls.stickLeftButtons, Action::StickLeft);
+    buttons(controls.stickRightButtons, Action::StickRight);
+    buttons(controls.liftButtons, Action::Lift);
+    buttons(controls.rollLeftButtons, Action::RollLeft);
+    buttons(controls.rollRightButtons, Action::RollRight);
+    buttons(controls.backButtons, Action::Back);
+    stickAxisId_ = axis(controls.stickAxis);
+    rollAxisId_ = axis(controls.rollAxis);
+    return unknown;
+}
+
+bool SdlInputTranslator::hold(Controls& controls, Action action, bool down) {
+    switch (action) {
+        case Action::StickLeft:
+            controls.left = down;
+            return true;
+        case Action::StickRight:
+            controls.right = down;
+            return true;
+        case Action::Lift:
+            controls.lift = down;
+            return true;
+        case Action::RollLeft:
+            controls.rollLeft = down;
+            return true;
+        case Action::RollRight:
+            controls.rollRight = down;
+            return true;
+        case Action::Back:
+        case Action::None:
+            break;
+    }
+    return false;
+}
 
 SdlInputTranslator::~SdlInputTranslator() {
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
@@ -82,23 +157,23 @@ int SdlInputTranslator::touchFinger(SDL_TouchID touch, SDL_FingerID finger, bool
     return next;
 }
 
-void SdlInputTranslator::handle(const SDL_Event& event, Engine& engine) {
-    Input& input = engine.input();
+void SdlInputTranslator::handle(const SDL_Event& event) {
+    Input& input = input_;
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
-            engine.quit();
+            if (sink_.quitRequested) sink_.quitRequested();
             break;
         case SDL_WINDOWEVENT:
-            handleWindow(event.window, engine);
+            handleWindow(event.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            setForegroundFlags(focused_, minimised_, true, engine);
+            setForegroundFlags(focused_, minimised_, true);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
-            setForegroundFlags(focused_, minimised_, false, engine);
+            setForegroundFlags(focused_, minimised_, false);
             break;
         case SDL_DISPLAYEVENT:
             if (event.display.event == SDL_DISPLAYEVENT_ORIENTATION)
@@ -124,78 +199,77 @@ void SdlInputTranslator::handle(const SDL_Event& event, Engine& engine) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            handleTouch(event.tfinger, engine);
+            handleTouch(event.tfinger);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            handleKey(event.key, engine);
+            handleKey(event.key);
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERAXISMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            handleController(event, engine);
+            handleController(event);
             break;
         case SDL_SENSORUPDATE:
-            handleSensor(event.sensor, engine);
+            handleSensor(event.sensor);
             break;
         default:
             break;
     }
 }
 
-void SdlInputTranslator::handleWindow(const SDL_WindowEvent& event, Engine& engine) {
+void SdlInputTranslator::handleWindow(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            setForegroundFlags(true, minimised_, background_, engine);
+            setForegroundFlags(true, minimised_, background_);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            setForegroundFlags(false, minimised_, background_, engine);
+            setForegroundFlags(false, minimised_, background_);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            setForegroundFlags(focused_, true, background_, engine);
+            setForegroundFlags(focused_, true, background_);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-            setForegroundFlags(focused_, false, background_, engine);
+            setForegroundFlags(focused_, false, background_);
             break;
         default:
             break;
     }
 }
 
-void SdlInputTranslator::setForegroundFlags(bool focused, bool minimised, bool background,
-                                            Engine& engine) {
+void SdlInputTranslator::setForegroundFlags(bool focused, bool minimised, bool background) {
     bool before = inForeground();
     focused_ = focused;
     minimised_ = minimised;
     background_ = background;
     bool now = inForeground();
     if (now == before) return;
-    if (!now) cancelEverything(engine);
-    engine.notifyFocusChanged(now);
+    if (!now) cancelEverything();
+    if (sink_.foregroundChanged) sink_.foregroundChanged(now);
 }
 
-void SdlInputTranslator::cancelEverything(Engine& engine) {
-    Input& input = engine.input();
+void SdlInputTranslator::cancelEverything() {
+    Input& input = input_;
     if (mouseDown_) input.fingerCancel(mouseFinger);
     mouseDown_ = false;
     for (const auto& t : touches_) input.fingerCancel(t.second);
     touches_.clear();
-    if (stickDown_) input.fingerCancel(stickFinger);
-    if (liftDown_) input.fingerCancel(liftFinger);
+    if (stickDown_) input.fingerCancel(controls_.stick.id);
+    if (liftDown_) input.fingerCancel(controls_.lift.id);
     stickDown_ = liftDown_ = false;
     keys_ = {};
     pad_ = {};
     stickAxis_ = rollAxis_ = 0.0f;
-    updateVirtual(engine);
+    updateVirtual();
 }
 
-void SdlInputTranslator::handleTouch(const SDL_TouchFingerEvent& event, Engine& engine) {
-    Input& input = engine.input();
+void SdlInputTranslator::handleTouch(const SDL_TouchFingerEvent& event) {
+    Input& input = input_;
     Vec2 at = touchPoint(event.x, event.y);
     if (event.type == SDL_FINGERDOWN) {
         input.fingerDown(touchFinger(event.touchId, event.fingerId, true), at);
@@ -211,40 +285,19 @@ void SdlInputTranslator::handleTouch(const SDL_TouchFingerEvent& event, Engine& 
     }
 }
 
-void SdlInputTranslator::handleKey(const SDL_KeyboardEvent& event, Engine& engine) {
+void SdlInputTranslator::handleKey(const SDL_KeyboardEvent& event) {
     if (event.repeat) return;
-    bool down = event.type == SDL_KEYDOWN;
-    switch (event.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK:
-            if (down) engine.input().pressBack();
-            return;
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_A:
-            keys_.left = down;
-            break;
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_D:
-            keys_.right = down;
-            break;
-        case SDL_SCANCODE_SPACE:
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_W:
-            keys_.lift = down;
-            break;
-        case SDL_SCANCODE_Q:
-            keys_.rollLeft = down;
-            break;
-        case SDL_SCANCODE_E:
-            keys_.rollRight = down;
-            break;
-        default:
-            return;
+    const bool down = event.type == SDL_KEYDOWN;
+    const SDL_Scancode code = event.keysym.scancode;
+    const Action action = code >= 0 && code < SDL_NUM_SCANCODES ? keyActions_[code] : Action::None;
+    if (action == Action::Back) {
+        if (down) input_.pressBack();
+        return;
     }
-    updateVirtual(engine);
+    if (hold(keys_, action, down)) updateVirtual();
 }
 
-void SdlInputTranslator::handleController(const SDL_Event& event, Engine& engine) {
+void SdlInputTranslator::handleController(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             openController(event.cdevice.which);
@@ -255,45 +308,31 @@ void SdlInputTranslator::handleController(const SDL_Event& event, Engine& engine
             stickAxis_ = rollAxis_ = 0.0f;
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            if (event.caxis.axis == stickAxisId_)
                 stickAxis_ = stickValue(event.caxis.value);
-            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+            else if (event.caxis.axis == rollAxisId_)
                 rollAxis_ = stickValue(event.caxis.value);
             else
                 return;
             break;
         default: {
-            bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_BACK:
-                case SDL_CONTROLLER_BUTTON_B:
-                    if (down) engine.input().pressBack();
-                    return;
-                case SDL_CONTROLLER_BUTTON_A:
-                    pad_.lift = down;
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    pad_.left = down;
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    pad_.right = down;
-                    break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                    pad_.rollLeft = down;
-                    break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                    pad_.rollRight = down;
-                    break;
-                default:
-                    return;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            const int button = event.cbutton.button;
+            const Action action = button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX
+                                      ? buttonActions_[button]
+                                      : Action::None;
+            if (action == Action::Back) {
+                if (down) input_.pressBack();
+                return;
             }
+            if (!hold(pad_, action, down)) return;
             break;
         }
     }
-    updateVirtual(engine);
+    updateVirtual();
 }
 
-void SdlInputTranslator::handleSensor(const SDL_SensorEvent& event, Engine& engine) {
+void SdlInputTranslator::handleSensor(const SDL_SensorEvent& event) {
     if (accelerometer_ < 0 || event.which != accelerometer_) return;
     // SDL reads the push that holds the device up; the game wants the pull of gravity.
     Vec3 d(-event.data[0] / SDL_STANDARD_GRAVITY, -event.data[1] / SDL_STANDARD_GRAVITY,
@@ -312,34 +351,37 @@ void SdlInputTranslator::handleSensor(const SDL_SensorEvent& event, Engine& engi
         default:
             break;
     }
-    engine.input().setAcceleration(g);
+    input_.setAcceleration(g);
 }
 
-void SdlInputTranslator::updateVirtual(Engine& engine) {
-    Input& input = engine.input();
+void SdlInputTranslator::updateVirtual() {
+    Input& input = input_;
     bool left = keys_.left || pad_.left;
     bool right = keys_.right || pad_.right;
     float push = std::clamp(float(right) - float(left) + stickAxis_, -1.0f, 1.0f);
     if (left || right || stickAxis_ != 0.0f) {
         if (!stickDown_) {
             stickDown_ = true;
-            stickPress_ = {stickPressX * float(outputWidth_), pressY * float(outputHeight_)};
-            input.fingerDown(stickFinger, stickPress_);
+            stickPress_ = {controls_.stick.press.x * float(outputWidth_),
+                           controls_.stick.press.y * float(outputHeight_)};
+            input.fingerDown(controls_.stick.id, stickPress_);
         }
-        input.fingerMove(stickFinger, {stickPress_.x + push * stickReach, stickPress_.y});
+        input.fingerMove(controls_.stick.id,
+                         {stickPress_.x + push * controls_.stickReach, stickPress_.y});
     } else if (stickDown_) {
         stickDown_ = false;
-        input.fingerUp(stickFinger, stickPress_);
+        input.fingerUp(controls_.stick.id, stickPress_);
     }
 
     bool lift = keys_.lift || pad_.lift;
     if (lift && !liftDown_) {
         liftDown_ = true;
-        liftPress_ = {liftPressX * float(outputWidth_), pressY * float(outputHeight_)};
-        input.fingerDown(liftFinger, liftPress_);
+        liftPress_ = {controls_.lift.press.x * float(outputWidth_),
+                      controls_.lift.press.y * float(outputHeight_)};
+        input.fingerDown(controls_.lift.id, liftPress_);
     } else if (!lift && liftDown_) {
         liftDown_ = false;
-        input.fingerUp(liftFinger, liftPress_);
+        input.fingerUp(controls_.lift.id, liftPress_);
     }
 
     if (hasAccelerometer()) return;
@@ -350,7 +392,7 @@ void SdlInputTranslator::updateVirtual(Engine& engine) {
     keyedTilt_ = roll != 0.0f;
     // A device held upright facing the player, turned by the roll: gravity swings to the
     // side the character should go.
-    float radians = roll * keyRollDegrees * 3.14159265f / 180.0f;
+    float radians = degreesToRadians(roll * controls_.rollDegrees);
     input.setAcceleration(keyedTilt_ ? Vec3(std::sin(radians), -std::cos(radians), 0.0f)
                                      : Vec3(0.0f, 0.0f, -1.0f));
 }

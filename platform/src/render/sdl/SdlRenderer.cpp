@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
-#include "render/sdl/SdlRenderTarget.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneContext.h"
+#include "render/sdl/SdlRenderTarget.h"
 
 namespace platform {
 
@@ -29,32 +29,11 @@ SdlRenderer::~SdlRenderer() {
     text_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(int width, int height, Log& log,
-                                                     std::string_view title) {
+std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(SdlWindow& window, Log& log) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer(RendererKind::Window, log));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log.warning(std::string("no window: ") + SDL_GetError());
-        return nullptr;
-    }
-    r->videoStarted_ = true;
-    // Touches stay touches and the mouse stays the mouse; each reaches the game once.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // The software renderer draws into the window's own surface; by default SDL would back
-    // that surface with an OpenGL renderer, which takes about 100 ms to start and gains
-    // nothing here. Accelerated renderers do not use the surface.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const std::string caption(title);
-    r->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!r->window_) {
-        log.warning(std::string("no window: ") + SDL_GetError());
-        return nullptr;
-    }
+    r->window_ = window.native();
     r->renderer_ = SDL_CreateRenderer(
         r->window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -68,7 +47,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(int width, int height, Log&
         log.warning(std::string("no renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
-    int w = width, h = height;
+    int w = 0, h = 0;
     SDL_GetRendererOutputSize(r->renderer_, &w, &h);
     if (!r->finishSetUp(w, h)) return nullptr;
     SDL_RendererInfo info;
@@ -212,7 +191,6 @@ void SdlRenderer::endFrame() {
     SDL_SetRenderTarget(renderer_, nullptr);
     if (window_) {
         SDL_RenderPresent(renderer_);
-        presented_ = true;
     } else {
         SDL_RenderFlush(renderer_);
     }
@@ -223,31 +201,8 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::updateSizes() {
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    int w = width_, h = height_;
-    SDL_GetWindowSize(window_, &w, &h);
-    input_.setSizes(width_, height_, w, h);
-}
-
-bool SdlRenderer::pumpEvents(Engine& engine) {
-    if (!window_) return true;
-    if (closed_) return false;
-    // Gamepads and sensors wait until the first frame is on the screen: starting them is
-    // slow on some systems, and nobody presses a button before there is something to see.
-    if (!devicesOpened_ && presented_) {
-        devicesOpened_ = true;
-        input_.openDevices(log_);
-    }
-    updateSizes();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            updateSizes();
-        if (event.type == SDL_QUIT) closed_ = true;
-        input_.handle(event, engine);
-    }
-    engine.input().setScreenSize(width_, height_);
-    return !closed_;
+    // The window's drawable may have been resized since the last frame.
+    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
 }
 
 }  // namespace platform

@@ -8,26 +8,27 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "input/sdl/SdlInputTranslator.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "render/sdl/SdlArtCache.h"
 #include "render/sdl/SdlPainter.h"
 #include "render/sdl/SdlTextCache.h"
+#include "window/sdl/SdlWindow.h"
 
 namespace platform {
 
 class SdlRenderTarget;
 
-// Both backends on SDL's 2D renderer: a window with an accelerated renderer (or SDL's software
-// one), or the software renderer drawing into an ARGB image in memory. The headless one never
-// starts SDL's video subsystem, so it runs with no display and no SDL_VIDEODRIVER.
+// Both backends on SDL's 2D renderer: into a window (platform/window) with an accelerated
+// renderer (or SDL's software one), or the software renderer drawing into an ARGB image in
+// memory. The headless one never starts SDL's video subsystem, so it runs with no display and
+// no SDL_VIDEODRIVER.
 class SdlRenderer final : public Renderer {
 public:
-    // Null, with a warning saying why, when no window can be opened.
-    static std::unique_ptr<SdlRenderer> openWindow(int width, int height, Log& log,
-                                                   std::string_view title);
+    // Null, with a warning saying why, when the window takes no renderer. The window must
+    // outlive the renderer.
+    static std::unique_ptr<SdlRenderer> openWindow(SdlWindow& window, Log& log);
     // Null, with an error, only when memory or SDL refuse.
     static std::unique_ptr<SdlRenderer> openHeadless(int width, int height, Log& log);
     ~SdlRenderer() override;
@@ -43,9 +44,11 @@ public:
     Painter& screenPainter() override;
     bool readPixels(int x, int y, int width, int height, PixelFormat format,
                     std::vector<std::uint8_t>& out) override;
-    void beginFrame() override { inFrame_ = true; }
+    void beginFrame() override {
+        updateSizes();
+        inFrame_ = true;
+    }
     void endFrame() override;
-    bool pumpEvents(Engine& engine) override;
 
     void forget(SdlRenderTarget* target);
     std::size_t cachedArtTextures() const { return art_.textureCount(); }
@@ -59,23 +62,18 @@ private:
 
     RendererKind kind_;
     Log& log_;
-    bool videoStarted_ = false;
-    SDL_Window* window_ = nullptr;
+    SDL_Window* window_ = nullptr;  // the window drawn into; not owned
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     bool inFrame_ = false;
-    bool closed_ = false;
     std::filesystem::path assets_;
     Ref<RenderTarget> active_;
     std::vector<SdlRenderTarget*> targets_;
     SdlArtCache art_;
     SdlTextCache text_;
     SdlPainter painter_;
-    SdlInputTranslator input_;
-    bool devicesOpened_ = false;
-    bool presented_ = false;
     DrawList drawList_;
 };
 
