@@ -25,7 +25,7 @@ std::string versionText() {
 
 std::string usageText() {
     return "usage: skyrotor [options]\n"
-           "  --scene NAME      scene to start in (default: Sandbox)\n"
+           "  --scene NAME      scene to start in (default: Showcase)\n"
            "  --headless        no window, no sound; 1/30 s frames, as fast as possible\n"
            "  --size WxH        the screen in pixels (window: 1280x720; headless: 1920x1080)\n"
            "  --seconds S       run S seconds (headless: S x 30 frames of 1/30 s), then exit\n"

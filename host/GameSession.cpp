@@ -115,7 +115,9 @@ void GameSession::drawEveryFrame() {
 }
 
 void GameSession::feedInput(std::int64_t frame) {
-    if (script_) script_->feed(engine_->input(), frame);
+    if (script_)
+        script_->feed(engine_->input(), frame,
+                      [this](bool hasFocus) { engine_->notifyFocusChanged(hasFocus); });
 }
 
 int GameSession::finish(std::int64_t frames) {

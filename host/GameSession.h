@@ -58,7 +58,8 @@ public:
 
     // Draws every frame from now on (the window); without it frames are not drawn at all.
     void drawEveryFrame();
-    // Feeds the script's events of `frame` (1: the first frame) into the input.
+    // Feeds the script's events of `frame` (1: the first frame) into the input; its focus lines
+    // reach the engine's focus listeners.
     void feedInput(std::int64_t frame);
     // After the last frame: draws the final picture once more and writes it as a PNG when
     // --screenshot asked for one, then writes the report. The exit status: 0, or 1 when either

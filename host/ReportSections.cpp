@@ -6,7 +6,10 @@
 #include "host/RunReport.h"
 #include "host/StateHash.h"
 #include "platform/app/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace host {
 
@@ -50,11 +53,53 @@ RunReport::Json runState(const platform::Scene& scene) {
     return run;
 }
 
+RunReport::Json finger(int id) {
+    return id >= 0 ? RunReport::Json(id) : RunReport::Json(nullptr);
+}
+
+// The flying character as the process leaves it, so flights can be checked from outside.
+RunReport::Json playerState(const platform::Scene& scene) {
+    using Json = RunReport::Json;
+    const StartLine* line = scene.findComponent<StartLine>();
+    const PlayerControl* player = line && line->ControlScript
+                                      ? line->ControlScript.get()
+                                      : scene.findComponent<PlayerControl>();
+    if (!player) return Json(Json::value_t::discarded);
+    const platform::SceneObject& object = player->object();
+    const platform::Body* body = object.getComponent<platform::Body>();
+    const platform::Vec2 velocity = body ? body->velocity() : platform::Vec2{};
+    Json state = Json::object();
+    state["position"] = {object.position().x, object.position().y};
+    state["velocity"] = {velocity.x, velocity.y};
+    state["rotation"] = object.rotation();
+    state["grounded"] = player->grounded();
+    state["stickFinger"] = finger(player->stickFinger());
+    state["liftFinger"] = finger(player->liftFinger());
+    return state;
+}
+
+RunReport::Json cameraState(const platform::Scene& scene) {
+    using Json = RunReport::Json;
+    const platform::Camera* camera = platform::Camera::findMain(scene);
+    if (!camera) return Json(Json::value_t::discarded);
+    const platform::Vec3 p = camera->object().position();
+    Json state = Json::object();
+    state["position"] = {p.x, p.y};
+    state["orthographicSize"] = camera->orthographicSize();
+    return state;
+}
+
 void addGameSections(RunReport& report) {
     using Json = RunReport::Json;
-    report.add("run", [](const RunReport::Context& c) {
-        return c.engine.scene() ? runState(*c.engine.scene()) : Json(Json::value_t::discarded);
-    });
+    using Context = RunReport::Context;
+    auto ofScene = [](Json (*state)(const platform::Scene&)) {
+        return [state](const Context& c) {
+            return c.engine.scene() ? state(*c.engine.scene()) : Json(Json::value_t::discarded);
+        };
+    };
+    report.add("run", ofScene(runState));
+    report.add("player", ofScene(playerState));
+    report.add("camera", ofScene(cameraState));
 }
 
 }  // namespace

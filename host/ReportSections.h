@@ -5,7 +5,7 @@ namespace host {
 class RunReport;
 
 // Adds every section of the run report: the run's own figures (scene, frames, seconds, seed,
-// warnings, errors, physicsSteps, stateHash, assets), then the game's.
+// warnings, errors, physicsSteps, stateHash, assets), then the game's (run, player, camera).
 void addReportSections(RunReport& report);
 
 }  // namespace host

@@ -9,7 +9,7 @@ namespace host {
 
 // What the command line asked for. Empty optionals mean "not given".
 struct RunOptions {
-    std::string scene = "Sandbox";
+    std::string scene = "Showcase";
     bool headless = false;
     // How long to run: a number of frames, or seconds at the fixed frame time. Neither: until
     // the game quits or the process is interrupted.

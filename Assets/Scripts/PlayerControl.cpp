@@ -117,7 +117,6 @@ void PlayerControl::describe(platform::ComponentTypeBuilder<PlayerControl>& t) {
 void PlayerControl::onEnable() {
     mainCamera = platform::Camera::findMain(scene());
     rb = object().getComponent<platform::Body>();
-    screenMiddle = float(engine().input().screenWidth()) * 0.5f;
     moveOn = 0;
     if (leftStickPole) leftOriginalPosition = leftStickPole->offset();
     if (rightStickPanel) rightOriginalPosition = rightStickPanel->offset();
@@ -151,6 +150,7 @@ int PlayerControl::movePossible() const {
 }
 
 void PlayerControl::onFrame() {
+    noteUnseenEnds();
     raycastTimer += engine().time().deltaTime();
     if (raycastTimer >= raycastInterval) {
         raycastTimer = 0.0f;
@@ -183,6 +183,7 @@ void PlayerControl::CheckGrounded() {
 }
 
 void PlayerControl::onPhysicsStep() {
+    releaseLostFingers();
     HandleTouches();
     bool stick = stickMode();
     if (!stick) {
@@ -202,8 +203,33 @@ void PlayerControl::onPhysicsStep() {
     }
 }
 
+// Touches are read in physics steps only, and a frame of a paused stage (or of the game in the
+// background) has none: the end of a finger that holds the stick or the lift would never be seen,
+// and the character would fly on with nothing pressed. Such fingers end in the next step instead.
+void PlayerControl::noteUnseenEnds() {
+    for (const platform::Touch& touch : engine().input().touches()) {
+        if (touch.phase != platform::TouchPhase::Ended &&
+            touch.phase != platform::TouchPhase::Canceled)
+            continue;
+        if (touch.fingerId == leftTouchId) leftEndUnseen = true;
+        if (touch.fingerId == rightTouchId) rightEndUnseen = true;
+    }
+}
+
+// Also catches a finger lifted while this controller was switched off.
+void PlayerControl::releaseLostFingers() {
+    const platform::Input& input = engine().input();
+    if (leftTouchId != -1 && (leftEndUnseen || !input.isFingerDown(leftTouchId)))
+        releaseLeftStick();
+    if (rightTouchId != -1 && (rightEndUnseen || !input.isFingerDown(rightTouchId))) releaseLift();
+    leftEndUnseen = false;
+    rightEndUnseen = false;
+}
+
 void PlayerControl::HandleTouches() {
     const platform::Input& input = engine().input();
+    // The split follows the screen as it is now: a window can be resized mid-run.
+    screenMiddle = float(input.screenWidth()) * 0.5f;
     for (int i = 0; i < input.touchCount(); ++i) {
         const platform::Touch touch = input.touches()[std::size_t(i)];
         switch (touch.phase) {
@@ -271,12 +297,14 @@ void PlayerControl::HandleTouchMoved(const platform::Touch& touch) {
 
 void PlayerControl::HandleTouchEnded(const platform::Touch& touch) {
     if (isLeftDragging && touch.fingerId == leftTouchId) releaseLeftStick();
-    if (isRightDragging && touch.fingerId == rightTouchId) {
-        show(rightStickPanel, false);
-        isRightDragging = false;
-        rightTouchChecker = false;
-        rightTouchId = -1;
-    }
+    if (isRightDragging && touch.fingerId == rightTouchId) releaseLift();
+}
+
+void PlayerControl::releaseLift() {
+    show(rightStickPanel, false);
+    isRightDragging = false;
+    rightTouchChecker = false;
+    rightTouchId = -1;
 }
 
 void PlayerControl::releaseLeftStick() {

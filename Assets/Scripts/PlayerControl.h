@@ -77,6 +77,11 @@ public:
 
     // Deaths that took effect since the scene loaded (a run figure, not save data).
     int deaths() const { return deathCount_; }
+    // As the last ground probe found it.
+    bool grounded() const { return isGrounded; }
+    // The fingers holding the stick and the lift; -1 for none.
+    int stickFinger() const { return leftTouchId; }
+    int liftFinger() const { return rightTouchId; }
 
 private:
     void onEnable() override;
@@ -88,12 +93,15 @@ private:
     void HandleTouchBegan(const platform::Touch& touch);
     void HandleTouchMoved(const platform::Touch& touch);
     void HandleTouchEnded(const platform::Touch& touch);
+    void noteUnseenEnds();
+    void releaseLostFingers();
     void CheckGrounded();
     float GetTiltAngle() const;
     float AdjustTiltAngle(float angle) const;
 
     bool stickMode() const;
     void releaseLeftStick();
+    void releaseLift();
     void steerInAir(float targetFactor, float targetAngle);
     void steerByTilt();
     void steerByStick();
@@ -103,6 +111,8 @@ private:
 
     int leftTouchId = -1;
     int rightTouchId = -1;
+    bool leftEndUnseen = false;
+    bool rightEndUnseen = false;
     platform::Ref<platform::Camera> mainCamera;
     bool isGrounded = true;
     platform::Ref<platform::Body> rb;

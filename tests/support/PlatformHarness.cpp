@@ -84,7 +84,8 @@ void PlatformHarness::step(int frames) {
 
 void PlatformHarness::step(int frames, platform::InputScript& script) {
     for (int i = 0; i < frames; ++i) {
-        script.feed(engine_->input(), engine_->time().frameCount() + 1);
+        script.feed(engine_->input(), engine_->time().frameCount() + 1,
+                    [this](bool hasFocus) { engine_->notifyFocusChanged(hasFocus); });
         engine_->frame(options_.frameSeconds);
     }
 }

@@ -52,7 +52,7 @@ public:
     // Runs frames of the fixed frame time.
     void step(int frames = 1);
     // The same, feeding the script's events of each frame first (frame numbers as the engine
-    // counts them, so a script can start part-way through a test).
+    // counts them, so a script can start part-way through a test); focus lines notify the engine.
     void step(int frames, platform::InputScript& script);
     // Runs the frames that make up `seconds` of unscaled time at the fixed frame time (rounded
     // up), so it ends even while the time scale is 0.

@@ -1,5 +1,6 @@
 #include "platform/input/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -27,6 +28,7 @@ constexpr ActionSpec actionSpecs[] = {
     {InputScript::Action::Tilt, "tilt", "x y z", 3},
     {InputScript::Action::Screen, "screen", "width height", 2},
     {InputScript::Action::Back, "back", "no values", 0},
+    {InputScript::Action::Focus, "focus", "lost or gained", 1},
 };
 
 const ActionSpec* findAction(std::string_view name) {
@@ -79,14 +81,15 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
     const ActionSpec* spec = findAction(words[1]);
     if (!spec)
         return "unknown action " + inQuotes(words[1]) +
-               " (expected down, move, up, cancel, tilt, screen or back)";
+               " (expected down, move, up, cancel, tilt, screen, back or focus)";
     event.action = spec->action;
     const int given = int(words.size()) - 2;
     if (given != spec->count && spec->count == 0)
         return std::string(spec->name) + " takes no values, got " + std::to_string(given);
     if (given != spec->count)
         return std::string(spec->name) + " takes " + spec->arguments + " (" +
-               std::to_string(spec->count) + " values), got " + std::to_string(given);
+               std::to_string(spec->count) + (spec->count == 1 ? " value" : " values") + "), got " +
+               std::to_string(given);
     auto arg = [&](int i) { return words[std::size_t(i) + 2]; };
 
     switch (spec->action) {
@@ -111,6 +114,11 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
             }
             return {};
         case InputScript::Action::Back:
+            return {};
+        case InputScript::Action::Focus:
+            if (arg(0) != "lost" && arg(0) != "gained")
+                return "focus takes lost or gained, got " + inQuotes(arg(0));
+            event.hasFocus = arg(0) == "gained";
             return {};
         case InputScript::Action::Screen:
             if (!parseInteger(arg(0), event.width) || !parseInteger(arg(1), event.height) ||
@@ -176,21 +184,27 @@ void InputScript::add(const Event& event) {
     events_.push_back(added);
 }
 
-void InputScript::feed(Input& input, std::int64_t frame) {
+void InputScript::feed(Input& input, std::int64_t frame,
+                       const std::function<void(bool hasFocus)>& focusChanged) {
+    auto release = [&](int fingerId) { std::erase(held_, fingerId); };
     for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
         const Event& e = events_[next_];
         switch (e.action) {
             case Action::Down:
                 input.fingerDown(e.fingerId, e.position);
+                if (std::find(held_.begin(), held_.end(), e.fingerId) == held_.end())
+                    held_.push_back(e.fingerId);
                 break;
             case Action::Move:
                 input.fingerMove(e.fingerId, e.position);
                 break;
             case Action::Up:
                 input.fingerUp(e.fingerId, e.position);
+                release(e.fingerId);
                 break;
             case Action::Cancel:
                 input.fingerCancel(e.fingerId);
+                release(e.fingerId);
                 break;
             case Action::Tilt:
                 input.setAcceleration(e.acceleration);
@@ -200,6 +214,15 @@ void InputScript::feed(Input& input, std::int64_t frame) {
                 break;
             case Action::Back:
                 input.pressBack();
+                break;
+            case Action::Focus:
+                if (e.hasFocus == focused_) break;
+                focused_ = e.hasFocus;
+                if (!focused_) {
+                    for (int fingerId : held_) input.fingerCancel(fingerId);
+                    held_.clear();
+                }
+                if (focusChanged) focusChanged(focused_);
                 break;
         }
     }
@@ -233,6 +256,9 @@ std::string InputScript::toText() const {
                 out += ' ' + std::to_string(e.width) + ' ' + std::to_string(e.height);
                 break;
             case Action::Back:
+                break;
+            case Action::Focus:
+                out += e.hasFocus ? " gained" : " lost";
                 break;
         }
         out += '\n';

@@ -85,7 +85,7 @@ TEST(InputScript, MistakesNameFileLineAndWhat) {
         {"4", "test.input:1: frame 4 has no action"},
         {"\n\n4 tap 0 1 2", "test.input:3: unknown action \"tap\""},
         {"4 down 0 1", "test.input:1: down takes finger x y (3 values), got 2"},
-        {"4 cancel 0 1", "cancel takes finger (1 values), got 2"},
+        {"4 cancel 0 1", "cancel takes finger (1 value), got 2"},
         {"4 down -1 1 2", "finger id must be a whole number 0 or more, got \"-1\""},
         {"4 down 0 1 two", "position must be two numbers in pixels"},
         {"4 up 0 nan 2", "position must be two numbers"},
@@ -93,6 +93,8 @@ TEST(InputScript, MistakesNameFileLineAndWhat) {
         {"4 screen 0 720", "screen size must be two whole numbers of pixels above 0"},
         {"4 screen 1280.5 720", "screen size must be two whole numbers"},
         {"4 back 1", "test.input:1: back takes no values, got 1"},
+        {"4 focus", "focus takes lost or gained (1 value), got 0"},
+        {"4 focus away", "focus takes lost or gained, got \"away\""},
         {"5 down 0 1 2\n4 up 0 1 2", "test.input:2: frame 4 comes after frame 5"},
     };
     for (const Case& c : cases) {
@@ -128,8 +130,11 @@ TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {
     InputScript::Event cancel = event(7, Action::Cancel);
     cancel.fingerId = 4;
     InputScript::Event back = event(7, Action::Back);
+    InputScript::Event lost = event(8, Action::Focus);
+    lost.hasFocus = false;
+    InputScript::Event gained = event(9, Action::Focus);
     InputScript script;
-    for (const auto& e : {screen, down, tilt, cancel, back}) script.add(e);
+    for (const auto& e : {screen, down, tilt, cancel, back, lost, gained}) script.add(e);
     InputScript again = parseOrFail(script.toText());
     ASSERT_EQ(again.events().size(), script.events().size());
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -141,6 +146,7 @@ TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {
         EXPECT_EQ(a.fingerId, b.fingerId);
         EXPECT_EQ(a.width, b.width);
         EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.hasFocus, b.hasFocus);
         for (auto [x, y] : {std::pair{a.position.x, b.position.x},
                             {a.position.y, b.position.y},
                             {a.acceleration.x, b.acceleration.x},
@@ -204,6 +210,40 @@ TEST(InputScript, BackIsReadInTheFrameAfterItsPressOnly) {
         seen.push_back(input.backPressed());
     }
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false}));
+}
+
+// As the window does: one notice per change, and losing the focus cancels the script's fingers.
+TEST(InputScript, FocusChangesAreToldOnceAndLosingItCancelsHeldFingers) {
+    InputScript script = parseOrFail(
+        "1 down 0 100 50\n"
+        "1 down 1 900 40\n"
+        "2 up 1 900 40\n"
+        "3 focus gained\n"  // already in focus: no notice
+        "4 focus lost\n"
+        "4 focus lost\n"
+        "5 down 2 10 10\n"
+        "6 focus gained\n");
+    Input input;
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 7; ++frame) {
+        script.feed(input, frame, [&](bool hasFocus) {
+            seen.push_back("frame " + std::to_string(frame) + (hasFocus ? " gained" : " lost"));
+        });
+        input.beginFrame();
+        seen.push_back(describeFrame(input, false));
+    }
+    const std::vector<std::string> expected = {
+        "0:Began 1:Began", "0:Stationary 1:Ended", "0:Stationary", "frame 4 lost", "0:Canceled",
+        "2:Began",         "frame 6 gained",       "2:Stationary", "2:Stationary",
+    };
+    EXPECT_EQ(seen, expected);
+
+    script.rewind();  // a replay starts in focus with nothing held
+    Input again;
+    std::vector<bool> notices;
+    for (int frame = 1; frame <= 7; ++frame)
+        script.feed(again, frame, [&](bool hasFocus) { notices.push_back(hasFocus); });
+    EXPECT_EQ(notices, (std::vector<bool>{false, true}));
 }
 
 TEST(InputScript, FrameNumbersMatchTheEnginesFrameCount) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,14 @@ namespace platform {
 
 class Input;
 
-// A timeline of finger, tilt and back-key events keyed by frame number, read from the line-based
-// text format of docs/input-script.md. The headless runner and tests play it into an Input; replays
-// are written in the same format. Frame 1 is the first frame the engine runs (the value of
-// Time::frameCount() during that frame); the events of frame N are fed just before frame N's
-// Engine::frame(), in file order, so the game reads them in that frame.
+// A timeline of finger, tilt, back-key and focus events keyed by frame number, read from the
+// line-based text format of docs/input-script.md. The headless runner and tests play it into an
+// Input; replays are written in the same format. Frame 1 is the first frame the engine runs (the
+// value of Time::frameCount() during that frame); the events of frame N are fed just before frame
+// N's Engine::frame(), in file order, so the game reads them in that frame.
 class InputScript {
 public:
-    enum class Action { Down, Move, Up, Cancel, Tilt, Screen, Back };
+    enum class Action { Down, Move, Up, Cancel, Tilt, Screen, Back, Focus };
 
     struct Event {
         std::int64_t frame = 1;
@@ -31,7 +32,8 @@ public:
         Vec3 acceleration;  // Tilt: in g
         int width = 0;      // Screen: pixels
         int height = 0;
-        int line = 0;  // source line, 0 for events added by code
+        bool hasFocus = true;  // Focus: gained (true) or lost
+        int line = 0;          // source line, 0 for events added by code
     };
 
     // Parses script text. On a mistake: nullopt, and `error` reads "<fileLabel>:<line>: <what>".
@@ -48,11 +50,18 @@ public:
     std::int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
     // Feeds every event of frames up to and including `frame` that has not been fed yet.
-    // Call it with each frame number before that frame runs.
-    void feed(Input& input, std::int64_t frame);
+    // Call it with each frame number before that frame runs. A focus line that changes the
+    // focus (the script starts in focus) calls `focusChanged` once, as the window does; losing
+    // the focus first cancels every finger the script holds down, as a phone does.
+    void feed(Input& input, std::int64_t frame,
+              const std::function<void(bool hasFocus)>& focusChanged = {});
     bool finished() const { return next_ == events_.size(); }
     // Plays from the start again.
-    void rewind() { next_ = 0; }
+    void rewind() {
+        next_ = 0;
+        held_.clear();
+        focused_ = true;
+    }
 
     // The script as text in the same format; parse(toText()) gives the same events.
     std::string toText() const;
@@ -62,6 +71,8 @@ public:
 private:
     std::vector<Event> events_;
     std::size_t next_ = 0;
+    std::vector<int> held_;  // fingers down as this script fed them
+    bool focused_ = true;
 };
 
 }  // namespace platform
