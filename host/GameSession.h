@@ -7,10 +7,10 @@
 
 #include "host/CapturingRenderer.h"
 #include "host/RunOptions.h"
+#include "platform/ScenePresenter.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
-#include "platform/ScenePresenter.h"
 
 namespace platform {
 class Engine;
@@ -53,7 +53,8 @@ public:
     platform::Engine& engine() { return *engine_; }
     platform::Renderer& renderer() { return *renderer_; }
 
-    // Draws every frame from now on (the window); without it frames are not drawn at all.
+    // Draws every frame from now on (the window); without it frames are not drawn at all. The
+    // current scene and each one loaded later are prepared first (ScenePresenter::prepare).
     void drawEveryFrame();
     // Feeds the script's events of `frame` (1: the first frame) into the input.
     void feedInput(std::int64_t frame);

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "input/sdl/SdlInputTranslator.h"
+#include "platform/core/Ref.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -45,6 +45,10 @@ public:
                     std::vector<std::uint8_t>& out) override;
     void beginFrame() override { inFrame_ = true; }
     void endFrame() override;
+    const RasterWork& lastFrameWork() const override { return lastFrameWork_; }
+    RasterWork prepare(const Scene& scene, const CameraView& view,
+                       const std::function<void(Painter&)>& draw) override;
+    void releasePrepared() override;
     bool pumpEvents(Engine& engine) override;
 
     void forget(SdlRenderTarget* target);
@@ -77,6 +81,8 @@ private:
     bool devicesOpened_ = false;
     bool presented_ = false;
     DrawList drawList_;
+    RasterWork frameWork_;  // what this frame has made so far
+    RasterWork lastFrameWork_;
 };
 
 }  // namespace platform
