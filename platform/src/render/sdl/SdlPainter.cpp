@@ -109,8 +109,11 @@ void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {
         if (const SdlArtCache::Picture* baked =
                 art_.additive(quad.art, dst.w, dst.h, quad.flipX, quad.flipY, light,
                               int(std::lround(strength * 255.0f)))) {
-            if (!preparing_) copySpans(*baked, dst, true);
-            return;
+            if (!preparing_) {
+                copySpans(*baked, dst, true);
+                return;
+            }
+            // The plain picture too: in a zoom, sizes not baked are drawn tinted, stretched.
         }
     }
     // Additive blending scales by alpha, which stops at 1: a stronger light is drawn again.
