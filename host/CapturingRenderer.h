@@ -49,6 +49,12 @@ public:
     }
     void beginFrame() override;
     void endFrame() override;
+    const platform::RasterWork& lastFrameWork() const override { return inner_.lastFrameWork(); }
+    platform::RasterWork prepare(const platform::Scene& scene, const platform::CameraView& view,
+                                 const std::function<void(platform::Painter&)>& draw) override {
+        return inner_.prepare(scene, view, draw);
+    }
+    void releasePrepared() override { inner_.releasePrepared(); }
 
 private:
     platform::Renderer& inner_;

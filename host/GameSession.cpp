@@ -112,6 +112,9 @@ int GameSession::start(const Backends& backends) {
 
 void GameSession::drawEveryFrame() {
     engine_->setPresenter(presenter_.get());
+    // Each scene's pictures are made while it loads, so that no frame stalls to rasterise.
+    if (engine_->scene()) presenter_->prepare(*engine_->scene());
+    engine_->onSceneLoaded(nullptr, [this](platform::Scene& scene) { presenter_->prepare(scene); });
 }
 
 void GameSession::feedInput(std::int64_t frame) {

@@ -56,7 +56,8 @@ public:
     // The window, when the run has one (a window run whose window opened).
     platform::Window* window() { return window_.get(); }
 
-    // Draws every frame from now on (the window); without it frames are not drawn at all.
+    // Draws every frame from now on (the window); without it frames are not drawn at all. The
+    // current scene and each one loaded later are prepared first (ScenePresenter::prepare).
     void drawEveryFrame();
     // Feeds the script's events of `frame` (1: the first frame) into the input; its focus lines
     // reach the engine's focus listeners.

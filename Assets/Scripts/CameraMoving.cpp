@@ -23,6 +23,11 @@ void CameraMoving::describe(platform::ComponentTypeBuilder<CameraMoving>& t) {
         .operation("ShakeVeryWeak", &CameraMoving::ShakeVeryWeak);
 }
 
+void CameraMoving::onCreate() {
+    // The start zoom ends at the playing size; its art is made with the scene.
+    if (cam) cam->planSize(targetOrthographicSize);
+}
+
 void CameraMoving::onStart() {
     if (cam) initialOrthographicSize = cam->orthographicSize();
     engine().time().setTargetFrameRate(30);

@@ -24,6 +24,7 @@ public:
     void ShakeVeryWeak();
 
 private:
+    void onCreate() override;
     void onStart() override;
     void onPhysicsStep() override;
 

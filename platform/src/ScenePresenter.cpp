@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -46,6 +47,49 @@ void ScenePresenter::collect(Scene& scene) {
         return a->order() < b->order();
     });
     insertionSort(canvases_, Canvas::drawsBefore);
+}
+
+RasterWork ScenePresenter::prepare(Scene& scene) {
+    // What the last scene kept may serve this one too; what it does not use goes in time.
+    renderer_.releasePrepared();
+    std::vector<Camera*> cameras;
+    std::vector<Drawable*> drawables;
+    std::vector<Canvas*> canvases;
+    for (const auto& root : scene.roots())
+        root->visit(true, [&](const SceneObject& o) {
+            if (o.isDestroyPending()) return true;
+            for (const auto& c : o.components()) {
+                if (auto* camera = dynamic_cast<Camera*>(c.get())) cameras.push_back(camera);
+                if (auto* drawable = dynamic_cast<Drawable*>(c.get()))
+                    drawables.push_back(drawable);
+                if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+                    canvas && !canvas->parentCanvas())
+                    canvases.push_back(canvas);
+            }
+            return true;
+        });
+    RasterWork work;
+    for (const Camera* camera : cameras) {
+        std::vector<float> sizes{camera->orthographicSize()};
+        sizes.insert(sizes.end(), camera->plannedSizes().begin(), camera->plannedSizes().end());
+        for (float size : sizes) {
+            CameraView view = camera->view();
+            view.halfHeight = size;
+            work.add(renderer_.prepare(scene, view, [&](Painter& painter) {
+                for (Drawable* d : drawables)
+                    if (camera->showsLayer(d->object().layer())) d->prepare(painter);
+            }));
+        }
+    }
+    if (!canvases.empty()) {
+        CameraView screen;
+        screen.width = renderer_.width();
+        screen.height = renderer_.height();
+        work.add(renderer_.prepare(scene, screen, [&](Painter& painter) {
+            for (Canvas* canvas : canvases) canvas->prepare(painter);
+        }));
+    }
+    return work;
 }
 
 void ScenePresenter::present(Scene& scene) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/render/RasterWork.h"
 
 namespace platform {
 
@@ -19,6 +20,12 @@ public:
     explicit ScenePresenter(Renderer& renderer) : renderer_(renderer) {}
 
     void present(Scene& scene) override;
+    // Makes every picture the scene can show before its first frame, so that no frame stalls
+    // to rasterise: every drawable of the scene, on or off, at each of its cameras' sizes now
+    // and planned (Camera::planSize), and every widget of every canvas. Call it when a scene has
+    // loaded (Engine::onSceneLoaded); what it made is returned. Copies of templates placed later
+    // and art written later by animations are made when they are first drawn.
+    RasterWork prepare(Scene& scene);
 
 private:
     void collect(Scene& scene);

@@ -21,6 +21,12 @@ void Camera::setOrthographicSize(float metres) {
     orthographicSize_ = std::max(metres, 0.001f);
 }
 
+void Camera::planSize(float metres) {
+    metres = std::max(metres, 0.001f);
+    if (std::find(plannedSizes_.begin(), plannedSizes_.end(), metres) == plannedSizes_.end())
+        plannedSizes_.push_back(metres);
+}
+
 int Camera::outputWidth() const {
     if (RenderTarget* t = target()) return t->width();
     int w = 0, h = 0;

@@ -15,18 +15,25 @@ void Light2D::describe(ComponentTypeBuilder<Light2D>& t) {
     describeDrawOrder(t);
 }
 
-void Light2D::draw(Painter& painter) {
-    float intensity = std::min(intensity_, maxIntensity);
-    if (intensity <= 0.0f || radius_ <= 0.0f) return;
+ArtQuad Light2D::quad() const {
     ArtQuad quad;
     quad.art = "LightGlow";
     quad.centre = object().position().xy();
     quad.size = {2.0f * radius_, 2.0f * radius_};
-    if (!painter.view().mayShow(quad.centre, radius_)) return;
     quad.blend = BlendMode::Additive;
     quad.color = color_;
-    quad.color.a = std::clamp(color_.a, 0.0f, 1.0f) * intensity;
-    painter.drawArt(quad);
+    quad.color.a = std::clamp(color_.a, 0.0f, 1.0f) * std::min(intensity_, maxIntensity);
+    return quad;
+}
+
+void Light2D::draw(Painter& painter) {
+    if (intensity_ <= 0.0f || radius_ <= 0.0f) return;
+    if (painter.view().mayShow(object().position().xy(), radius_)) painter.drawArt(quad());
+}
+
+void Light2D::prepare(Painter& painter) {
+    // A light that is off now has no strength to bake; one that is on is baked as it shines.
+    if (intensity_ > 0.0f && radius_ > 0.0f) painter.drawArt(quad());
 }
 
 }  // namespace platform

@@ -28,4 +28,8 @@ void LineRenderer::draw(Painter& painter) {
     painter.drawLine(a, b, width_, color_);
 }
 
+void LineRenderer::prepare(Painter& painter) {
+    if (width_ > 0.0f) painter.drawLine(start_, end_, width_, color_);
+}
+
 }  // namespace platform

@@ -118,6 +118,20 @@ void ParticleEffect::onFrame() {
     }
 }
 
+void ParticleEffect::prepare(Painter& painter) {
+    if (sprite_.empty()) return;
+    // A particle grows or shrinks from its start size to its end size; sizes between are drawn
+    // stretched from the nearer of the two until they stay long enough to be made.
+    ArtQuad quad;
+    quad.art = sprite_;
+    quad.centre = object().position().xy();
+    for (float size : {startSize_, endSize_}) {
+        if (size <= 0.0f) continue;
+        quad.size = {size, size};
+        painter.drawArt(quad);
+    }
+}
+
 void ParticleEffect::draw(Painter& painter) {
     if (particles_.empty() || sprite_.empty()) return;
     ArtQuad quad;

@@ -16,22 +16,30 @@ void Sprite::describe(ComponentTypeBuilder<Sprite>& t) {
     describeDrawOrder(t);
 }
 
-void Sprite::draw(Painter& painter) {
-    if (sprite_.empty() || color_.a <= 0.0f) return;
+ArtQuad Sprite::quad() const {
     const SceneObject& o = object();
     Vec3 scale = o.lossyScale();
     ArtQuad quad;
     quad.art = sprite_;
     quad.centre = o.position().xy();
     quad.size = {std::abs(size_.x * scale.x), std::abs(size_.y * scale.y)};
-    float radius = 0.5f * std::hypot(quad.size.x, quad.size.y);
-    if (!painter.view().mayShow(quad.centre, radius)) return;
     quad.rotation = o.rotation();
     quad.flipX = flipX_ != (scale.x < 0.0f);
     quad.flipY = scale.y < 0.0f;
     quad.color = color_;
     if (repeatWidth_ > 0.0f) quad.repeatWidth = std::abs(repeatWidth_ * scale.x);
-    painter.drawArt(quad);
+    return quad;
+}
+
+void Sprite::draw(Painter& painter) {
+    if (sprite_.empty() || color_.a <= 0.0f) return;
+    const ArtQuad art = quad();
+    const float radius = 0.5f * std::hypot(art.size.x, art.size.y);
+    if (painter.view().mayShow(art.centre, radius)) painter.drawArt(art);
+}
+
+void Sprite::prepare(Painter& painter) {
+    if (!sprite_.empty()) painter.drawArt(quad());
 }
 
 }  // namespace platform

@@ -60,6 +60,15 @@ void Canvas::draw(Painter& painter) {
     });
 }
 
+void Canvas::prepare(Painter& painter) {
+    object().visit(true, [&](const SceneObject& o) {
+        if (o.isDestroyPending()) return true;
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<UiGraphic*>(c.get())) g->prepareUi(painter, *this);
+        return true;
+    });
+}
+
 const SceneObject* Canvas::touchTargetAt(const Scene& scene, Vec2 screen) {
     std::vector<Canvas*> canvases;
     for (const auto& root : scene.roots())

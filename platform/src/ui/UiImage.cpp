@@ -12,8 +12,11 @@ void UiImage::describe(ComponentTypeBuilder<UiImage>& t) {
         .field("blocksTouches", &UiImage::blocksTouches_);
 }
 
-void UiImage::drawUi(Painter& painter, const Canvas&) {
-    if (color_.a <= 0.0f) return;
+void UiImage::drawUi(Painter& painter, const Canvas& canvas) {
+    if (color_.a > 0.0f) prepareUi(painter, canvas);
+}
+
+void UiImage::prepareUi(Painter& painter, const Canvas&) {
     const UiRect* rect = object().getComponent<UiRect>();
     if (!rect) return;
     Rect r = rect->screenRect();

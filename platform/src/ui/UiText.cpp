@@ -54,7 +54,11 @@ void UiText::setAlignment(TextAlign align) {
 }
 
 void UiText::drawUi(Painter& painter, const Canvas& canvas) {
-    if (text_.empty() || color_.a <= 0.0f) return;
+    if (color_.a > 0.0f) prepareUi(painter, canvas);
+}
+
+void UiText::prepareUi(Painter& painter, const Canvas& canvas) {
+    if (text_.empty()) return;
     const UiRect* rect = object().getComponent<UiRect>();
     if (!rect) return;
     int pixels = int(std::lround(fontSize_ * canvas.scale()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
@@ -41,6 +43,13 @@ public:
     void setCullingMask(int mask) { cullingMask_ = mask; }
     bool showsLayer(int layer) const { return (unsigned(cullingMask_) >> unsigned(layer)) & 1u; }
 
+    // Orthographic sizes the camera will be set to besides the one it has (the ends of a zoom
+    // that code runs): when its scene loads, the art is made for these too (see
+    // ScenePresenter::prepare). Sizes in between are drawn stretched from the nearest. Plan
+    // them in onCreate, before the scene's first frame.
+    void planSize(float metres);
+    const std::vector<float>& plannedSizes() const { return plannedSizes_; }
+
     // Null for the screen. The camera does not own its target; a destroyed target reads as null.
     RenderTarget* target() const { return target_.get(); }
     void setTarget(RenderTarget* target) { target_ = target; }
@@ -72,6 +81,7 @@ private:
     int order_ = 0;
     int cullingMask_ = -1;
     Ref<RenderTarget> target_;
+    std::vector<float> plannedSizes_;
 };
 
 }  // namespace platform

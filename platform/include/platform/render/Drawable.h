@@ -22,6 +22,10 @@ public:
 
     // Draws in world space through the painter's view. Called once per camera per render.
     virtual void draw(Painter& painter) = 0;
+    // Asks the painter for every picture this drawable can show at the painter's view, in view
+    // or not, seen-through or not (a sprite faded out now may fade in): called while a scene is
+    // prepared (Renderer::prepare), whether or not the drawable is switched on.
+    virtual void prepare(Painter& painter) = 0;
 
 protected:
     Drawable();

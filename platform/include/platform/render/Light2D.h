@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/Painter.h"
 
 namespace platform {
 
@@ -24,8 +25,11 @@ public:
     void setRadius(float metres) { radius_ = metres; }
 
     void draw(Painter& painter) override;
+    void prepare(Painter& painter) override;
 
 private:
+    ArtQuad quad() const;
+
     float intensity_ = 1.0f;
     Color color_;
     float radius_ = 2.0f;

@@ -28,6 +28,7 @@ public:
     void setWorldSpace(bool world) { worldSpace_ = world; }
 
     void draw(Painter& painter) override;
+    void prepare(Painter& painter) override;
 
 private:
     Vec2 start_;

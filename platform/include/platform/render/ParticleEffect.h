@@ -60,6 +60,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void draw(Painter& painter) override;
+    void prepare(Painter& painter) override;
 
 private:
     void onStart() override;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/RasterWork.h"
 
 namespace platform {
 
@@ -15,6 +18,7 @@ class Log;
 class Painter;
 class RenderTarget;
 class Window;
+class Scene;
 
 enum class RendererKind {
     Window,    // into a desktop window with SDL's accelerated renderer, else its software one
@@ -63,6 +67,21 @@ public:
     // memory (headless), and lets caches drop what has not been drawn for a while.
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;
+    // What the last frame (beginFrame to endFrame) had to rasterise; nothing for a steady scene.
+    virtual const RasterWork& lastFrameWork() const = 0;
+
+    // Makes ahead of time every picture `draw` asks for through the painter it is handed, and
+    // says what that took. The painter draws nothing: each piece of art is made at once at
+    // exactly the size it would be drawn at, wherever it lies (every tile of large art; a light
+    // with its colour baked in), and text is set. What is made is kept, drawn or not, until
+    // releasePrepared(). World calls go through `view`; screen calls take output pixels of the
+    // screen. For a scene's load (ScenePresenter::prepare), so that its frames find their
+    // pictures made. Not between beginFrame and endFrame.
+    virtual RasterWork prepare(const Scene& scene, const CameraView& view,
+                               const std::function<void(Painter&)>& draw) = 0;
+    // Lets what prepare() made be dropped like everything else once it goes unused (the scene
+    // it was made for is gone).
+    virtual void releasePrepared() = 0;
 };
 
 // Makes a renderer of the wished kind: Window draws into `window` (its drawable's size counts),

@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vec2.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/Painter.h"
 
 namespace platform {
 
@@ -34,8 +35,11 @@ public:
     void setRepeatWidth(float metres) { repeatWidth_ = metres; }
 
     void draw(Painter& painter) override;
+    void prepare(Painter& painter) override;
 
 private:
+    ArtQuad quad() const;
+
     std::string sprite_;
     Color color_;
     bool flipX_ = false;

@@ -46,6 +46,9 @@ public:
     // Draws the enabled widgets of this canvas's subtree in hierarchy order: a parent before its
     // children, so children appear on top; an object's widgets in component order.
     void draw(Painter& painter);
+    // Has the painter make ahead what every widget of the subtree can show, whether or not it is
+    // switched on or its object active (see UiGraphic::prepareUi).
+    void prepare(Painter& painter);
 
     // Whether canvas `a` is drawn before `b` (top canvases: rising sortOrder; equal orders keep
     // their hierarchy order).

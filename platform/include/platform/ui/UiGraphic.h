@@ -13,6 +13,9 @@ class UiGraphic : public Component {
 public:
     // Draws in screen pixels; called once per frame by the canvas.
     virtual void drawUi(Painter& painter, const Canvas& canvas) = 0;
+    // Asks the painter for everything the widget can show, seen-through or not (a menu faded
+    // out now fades in later): called while a scene is prepared, switched on or not.
+    virtual void prepareUi(Painter& painter, const Canvas& canvas) = 0;
 };
 
 }  // namespace platform

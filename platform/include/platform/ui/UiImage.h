@@ -28,6 +28,7 @@ public:
     void setBlocksTouches(bool blocks) { blocksTouches_ = blocks; }
 
     void drawUi(Painter& painter, const Canvas& canvas) override;
+    void prepareUi(Painter& painter, const Canvas& canvas) override;
 
 private:
     std::string sprite_;

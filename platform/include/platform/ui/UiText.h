@@ -37,6 +37,7 @@ public:
     static const char* alignmentName(TextAlign align);
 
     void drawUi(Painter& painter, const Canvas& canvas) override;
+    void prepareUi(Painter& painter, const Canvas& canvas) override;
 
 private:
     std::string text_;

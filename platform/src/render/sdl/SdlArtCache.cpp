@@ -221,6 +221,12 @@ bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool fl
     if (!made.texture) return false;
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
     made.lastUsed = frame_;
+    made.kept = preparing_;
+    if (work_)
+        work_->add(region ? RasterWork::Kind::Tile
+                   : bake ? RasterWork::Kind::Light
+                          : RasterWork::Kind::Art,
+                   art.name, made.width, made.height);
     return true;
 }
 
@@ -260,6 +266,7 @@ const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int widt
 
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
+        it->second.kept |= preparing_;
         return &it->second;
     }
     // The stand-in is a texture of the same art with (nearly) the same shape: the same piece a
@@ -300,6 +307,7 @@ const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWid
                 flipY};
     if (auto it = tiles_.find(key); it != tiles_.end()) {
         it->second.lastUsed = frame_;
+        it->second.kept |= preparing_;
         return &it->second;
     }
     // The part is given in the mirrored picture's pixels; take the matching part of the art.
@@ -309,7 +317,7 @@ const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWid
                   double(part.h) / fullHeight};
     Picture made;
     if (!rasterise(*art, part.w, part.h, flipX, flipY, made, &region)) return nullptr;
-    rasterBudget_ -= std::int64_t(part.w) * part.h;
+    if (!preparing_) rasterBudget_ -= std::int64_t(part.w) * part.h;
     return &tiles_.emplace(key, std::move(made)).first->second;
 }
 
@@ -325,13 +333,16 @@ const SdlArtCache::Picture* SdlArtCache::additive(std::string_view name, int wid
                           strength};
     if (auto it = additives_.find(key); it != additives_.end()) {
         it->second.lastUsed = frame_;
+        it->second.kept |= preparing_;
         return &it->second;
     }
-    auto [ask, first] = additiveAsks_.try_emplace(key, frame_);
-    const bool askedLastFrame = !first && ask->second == frame_ - 1;
-    ask->second = frame_;
-    if (!askedLastFrame || rasterBudget_ <= 0) return nullptr;
-    rasterBudget_ -= std::int64_t(width) * height;
+    if (!preparing_) {
+        auto [ask, first] = additiveAsks_.try_emplace(key, frame_);
+        const bool askedLastFrame = !first && ask->second == frame_ - 1;
+        ask->second = frame_;
+        if (!askedLastFrame || rasterBudget_ <= 0) return nullptr;
+        rasterBudget_ -= std::int64_t(width) * height;
+    }
     Picture made;
     const Bake bake{tint, strength};
     if (!rasterise(*art, width, height, flipX, flipY, made, nullptr, &bake)) return nullptr;
@@ -352,6 +363,15 @@ bool SdlArtCache::sizeSettled(std::string_view name, int width, int height) {
     }
     art->askedLastFrame = frame_;
     return settled;
+}
+
+void SdlArtCache::releasePrepared() {
+    auto release = [](auto& pictures) {
+        for (auto& [key, picture] : pictures) picture.kept = false;
+    };
+    release(textures_);
+    release(tiles_);
+    release(additives_);
 }
 
 SDL_Texture* SdlArtCache::white() {
@@ -391,7 +411,8 @@ void SdlArtCache::endFrame() {
     if (frame_ % sweepEveryFrames != 0) return;
     auto dropUnused = [&](auto& pictures) {
         std::erase_if(pictures, [&](const auto& entry) {
-            if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+            if (entry.second.kept || frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop)
+                return false;
             SDL_DestroyTexture(entry.second.texture);
             return true;
         });

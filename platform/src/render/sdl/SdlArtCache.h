@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/RasterWork.h"
 #include "render/sdl/ArtCoverage.h"
 
 namespace platform {
@@ -45,6 +46,7 @@ public:
         int width = 0, height = 0;
         ArtCoverage coverage;  // empty on a renderer that blends in hardware
         std::int64_t lastUsed = 0;
+        bool kept = false;  // prepared for the scene: not dropped when unused
     };
 
     static constexpr std::int64_t defaultRasterPixelsPerFrame = 1'000'000;  // about 15 ms
@@ -62,6 +64,14 @@ public:
     bool software() const { return software_; }
     // The folder art names are looked up in; a different folder drops everything.
     void setFolder(const std::filesystem::path& folder);
+    // Where every picture made from now on is counted; null counts nothing.
+    void countInto(RasterWork* work) { work_ = work; }
+    // While a scene is prepared ahead of its frames: lights are baked at their first asking,
+    // nothing counts against a frame's share of rasterising, and what is asked for is kept
+    // until releasePrepared(), drawn or not (a menu shown only at the goal).
+    void setPreparing(bool preparing) { preparing_ = preparing; }
+    // Lets what was prepared be dropped like the rest once it goes unused.
+    void releasePrepared();
 
     // A texture of the art at `width` × `height` (sides up to maxSide), mirrored as asked; null
     // when the art is missing or broken (logged once per art). With `approximate` it may be the
@@ -167,6 +177,8 @@ private:
     std::unordered_map<AdditiveKey, Picture, AdditiveKeyHash> additives_;
     std::unordered_map<AdditiveKey, std::int64_t, AdditiveKeyHash> additiveAsks_;  // → frame
     SDL_Texture* white_ = nullptr;
+    RasterWork* work_ = nullptr;
+    bool preparing_ = false;
     std::int64_t frame_ = 0;
     std::int64_t rasterPixelsPerFrame_;
     std::int64_t rasterBudget_;  // what is left of this frame's share

@@ -33,10 +33,12 @@ bool isUpright(float degrees) {
 
 }  // namespace
 
-void SdlPainter::begin(SDL_Renderer* renderer, const CameraView& view, bool approximate) {
+void SdlPainter::begin(SDL_Renderer* renderer, const CameraView& view, bool approximate,
+                       bool preparing) {
     renderer_ = renderer;
     view_ = view;
-    approximate_ = approximate;
+    approximate_ = approximate && !preparing;
+    preparing_ = preparing;
 }
 
 void SdlPainter::drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
@@ -73,14 +75,18 @@ void SdlPainter::drawOnce(const ArtQuad& quad, const SDL_Rect& dst) {
 }
 
 void SdlPainter::drawRepeated(const ArtQuad& quad, const SDL_Rect& dst, int period) {
-    const SDL_Rect screen{0, 0, view_.width, view_.height};
-    SDL_Rect visible;
-    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
     // Every copy is the same picture at the same size, so it is rasterised once; the copies
     // abut in whole pixels, and the clip cuts the last one at the edge.
     ArtQuad copy = quad;
     copy.repeatWidth = 0.0f;
     copy.size.x = quad.repeatWidth;
+    if (preparing_) {
+        drawOnce(copy, {dst.x, dst.y, period, dst.h});
+        return;
+    }
+    const SDL_Rect screen{0, 0, view_.width, view_.height};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
     SDL_RenderSetClipRect(renderer_, &visible);
     const int first = quad.flipX ? (dst.x + dst.w - (visible.x + visible.w)) / period
                                  : (visible.x - dst.x) / period;
@@ -103,8 +109,11 @@ void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {
         if (const SdlArtCache::Picture* baked =
                 art_.additive(quad.art, dst.w, dst.h, quad.flipX, quad.flipY, light,
                               int(std::lround(strength * 255.0f)))) {
-            copySpans(*baked, dst, true);
-            return;
+            if (!preparing_) {
+                copySpans(*baked, dst, true);
+                return;
+            }
+            // The plain picture too: in a zoom, sizes not baked are drawn tinted, stretched.
         }
     }
     // Additive blending scales by alpha, which stops at 1: a stronger light is drawn again.
@@ -124,7 +133,7 @@ void SdlPainter::drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect
     }
     const SdlArtCache::Picture* picture =
         art_.texture(quad.art, w, h, quad.flipX, quad.flipY, approximate_);
-    if (!picture) return;
+    if (!picture || preparing_) return;
     if (isUpright(quad.rotation)) {
         copyVisiblePart(*picture, dst, color, quad.blend);
         return;
@@ -138,8 +147,8 @@ void SdlPainter::drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect
 
 void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst) {
     const SDL_Rect screen{0, 0, view_.width, view_.height};
-    SDL_Rect visible;
-    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
+    SDL_Rect visible = dst;
+    if (!preparing_ && !SDL_IntersectRect(&dst, &screen, &visible)) return;
     // A fixed grid over the picture, so a tile keeps its cache key while the view moves; only
     // the tiles that reach the screen are made.
     constexpr int side = SdlArtCache::maxSide / 2;
@@ -153,7 +162,7 @@ void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect&
                           std::min(side, dst.h - row * side)};
             const SdlArtCache::Picture* picture =
                 art_.tile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
-            if (!picture) continue;
+            if (!picture || preparing_) continue;
             copyExact(*picture, {dst.x + part.x, dst.y + part.y, part.w, part.h}, color,
                       quad.blend);
         }
@@ -220,7 +229,7 @@ void SdlPainter::copyVisiblePart(const SdlArtCache::Picture& picture, const SDL_
 
 void SdlPainter::drawLine(Vec2 from, Vec2 to, float width, Color color) {
     SDL_Texture* white = art_.white();
-    if (!white) return;
+    if (!white || preparing_) return;
     Vec2 a = view_.worldToPixel(from), b = view_.worldToPixel(to);
     a.y = float(view_.height) - a.y;
     b.y = float(view_.height) - b.y;
@@ -247,11 +256,11 @@ void SdlPainter::drawArtRect(std::string_view art, const PixelRect& rect, Color 
     SDL_Rect dst{x, view_.height - bottom - h, w, h};
     SDL_Color c = toSdl(color);
     if (art.empty()) {
-        fillRect(dst, c);
+        if (!preparing_) fillRect(dst, c);
         return;
     }
     const SdlArtCache::Picture* picture = art_.texture(art, w, h, false, false, approximate_);
-    if (picture) copyVisiblePart(*picture, dst, c, BlendMode::Alpha);
+    if (picture && !preparing_) copyVisiblePart(*picture, dst, c, BlendMode::Alpha);
 }
 
 void SdlPainter::fillRect(const SDL_Rect& dst, SDL_Color c) {
@@ -282,7 +291,7 @@ void SdlPainter::fillRect(const SDL_Rect& dst, SDL_Color c) {
 void SdlPainter::drawText(const TextBlock& text) {
     int w = 0, h = 0;
     SDL_Texture* texture = text_.texture(text.font, text.text, text.pixelSize, text.align, w, h);
-    if (!texture) return;
+    if (!texture || preparing_) return;
     const PixelRect& box = text.box;
     float left = box.x + 0.5f * (box.w - float(w));
     float bottom = box.y + 0.5f * (box.h - float(h));

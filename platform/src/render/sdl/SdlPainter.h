@@ -16,8 +16,11 @@ class SdlPainter : public Painter {
 public:
     SdlPainter(SdlArtCache& art, SdlTextCache& text) : art_(art), text_(text) {}
 
-    // Points the painter at the renderer's current target, `view` for the world calls.
-    void begin(SDL_Renderer* renderer, const CameraView& view, bool approximate);
+    // Points the painter at the renderer's current target, `view` for the world calls. While
+    // `preparing` it draws nothing and only has the caches make what drawing would take, at
+    // once and wherever it lies (see Renderer::prepare).
+    void begin(SDL_Renderer* renderer, const CameraView& view, bool approximate,
+               bool preparing = false);
 
     const CameraView& view() const override { return view_; }
     void drawArt(const ArtQuad& quad) override;
@@ -48,6 +51,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     CameraView view_;
     bool approximate_ = false;
+    bool preparing_ = false;
 };
 
 }  // namespace platform

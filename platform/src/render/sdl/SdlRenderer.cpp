@@ -79,6 +79,8 @@ bool SdlRenderer::finishSetUp(int width, int height) {
     height_ = height;
     art_.attach(renderer_);
     text_.attach(renderer_);
+    art_.countInto(&frameWork_);
+    text_.countInto(&frameWork_);
     return true;
 }
 
@@ -197,7 +199,31 @@ void SdlRenderer::endFrame() {
     SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
     art_.endFrame();
     text_.endFrame();
+    lastFrameWork_ = std::move(frameWork_);
+    frameWork_ = RasterWork{};
     inFrame_ = false;
+}
+
+RasterWork SdlRenderer::prepare(const Scene& scene, const CameraView& view,
+                                const std::function<void(Painter&)>& draw) {
+    useFolders(scene.context().assetsPath());
+    RasterWork work;
+    art_.countInto(&work);
+    text_.countInto(&work);
+    art_.setPreparing(true);
+    text_.setPreparing(true);
+    painter_.begin(renderer_, view, false, true);
+    draw(painter_);
+    art_.setPreparing(false);
+    text_.setPreparing(false);
+    art_.countInto(&frameWork_);
+    text_.countInto(&frameWork_);
+    return work;
+}
+
+void SdlRenderer::releasePrepared() {
+    art_.releasePrepared();
+    text_.releasePrepared();
 }
 
 void SdlRenderer::updateSizes() {

@@ -49,6 +49,10 @@ public:
         inFrame_ = true;
     }
     void endFrame() override;
+    const RasterWork& lastFrameWork() const override { return lastFrameWork_; }
+    RasterWork prepare(const Scene& scene, const CameraView& view,
+                       const std::function<void(Painter&)>& draw) override;
+    void releasePrepared() override;
 
     void forget(SdlRenderTarget* target);
     std::size_t cachedArtTextures() const { return art_.textureCount(); }
@@ -75,6 +79,8 @@ private:
     SdlTextCache text_;
     SdlPainter painter_;
     DrawList drawList_;
+    RasterWork frameWork_;  // what this frame has made so far
+    RasterWork lastFrameWork_;
 };
 
 }  // namespace platform

@@ -147,6 +147,7 @@ SDL_Texture* SdlTextCache::texture(std::string_view fontName, std::string_view t
     key_.append(text);
     if (auto it = entries_.find(key_); it != entries_.end()) {
         it->second.lastUsed = frame_;
+        it->second.kept |= preparing_;
         width = it->second.width;
         height = it->second.height;
         return it->second.texture;
@@ -171,15 +172,21 @@ SDL_Texture* SdlTextCache::texture(std::string_view fontName, std::string_view t
     SDL_FreeSurface(surface);
     if (!made) return nullptr;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    entries_.emplace(key_, Entry{made, width, height, frame_});
+    if (work_) work_->add(RasterWork::Kind::Text, text, width, height);
+    entries_.emplace(key_, Entry{made, width, height, frame_, preparing_});
     return made;
+}
+
+void SdlTextCache::releasePrepared() {
+    for (auto& [key, entry] : entries_) entry.kept = false;
 }
 
 void SdlTextCache::endFrame() {
     ++frame_;
     if (frame_ % sweepEveryFrames != 0) return;
     std::erase_if(entries_, [&](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop) return false;
+        if (entry.second.kept || frame_ - entry.second.lastUsed <= unusedFramesBeforeDrop)
+            return false;
         SDL_DestroyTexture(entry.second.texture);
         return true;
     });

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/render/Painter.h"
+#include "platform/render/RasterWork.h"
 
 namespace platform {
 
@@ -29,6 +30,11 @@ public:
     void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
     // Where named fonts live (Assets/Fonts/); a different folder drops everything.
     void setFolder(const std::filesystem::path& folder);
+    // Where every text made from now on is counted; null counts nothing.
+    void countInto(RasterWork* work) { work_ = work; }
+    // While preparing, the texts asked for are kept until releasePrepared(), drawn or not.
+    void setPreparing(bool preparing) { preparing_ = preparing; }
+    void releasePrepared();
 
     // The text's texture and its size in pixels; null for empty text or a missing font.
     SDL_Texture* texture(std::string_view font, std::string_view text, int pixelSize,
@@ -47,6 +53,7 @@ private:
         int width;
         int height;
         std::int64_t lastUsed;
+        bool kept;
     };
 
     TTF_Font* font(std::string_view name, int pixelSize);
@@ -61,6 +68,8 @@ private:
     std::unordered_map<std::string, TTF_Font*> fonts_;  // "name\x1fsize"
     std::unordered_set<std::string> reported_;          // fonts and texts already complained of
     std::unordered_map<std::string, Entry> entries_;
+    RasterWork* work_ = nullptr;
+    bool preparing_ = false;
     std::string key_;  // reused so a lookup does not allocate
     std::int64_t frame_ = 0;
 };
