@@ -15,6 +15,10 @@ void Light2D::describe(ComponentTypeBuilder<Light2D>& t) {
     describeDrawOrder(t);
 }
 
+bool Light2D::mayShow(const CameraView& view) const {
+    return view.mayShow(object().position().xy(), radius_);
+}
+
 void Light2D::draw(Painter& painter) {
     float intensity = std::min(intensity_, maxIntensity);
     if (intensity <= 0.0f || radius_ <= 0.0f) return;

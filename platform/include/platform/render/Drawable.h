@@ -7,6 +7,7 @@
 namespace platform {
 
 class Painter;
+struct CameraView;
 
 // Base of every component a camera draws. Cameras draw them by "sortingLayer", then
 // "orderInLayer" (both ints, lower first, so higher ones appear on top), then creation order.
@@ -22,6 +23,9 @@ public:
 
     // Draws in world space through the painter's view. Called once per camera per render.
     virtual void draw(Painter& painter) = 0;
+    // False only when drawing through this view cannot put anything on it; cameras leave such
+    // drawables out before sorting. Generous: a drawable that cannot tell says true.
+    virtual bool mayShow(const CameraView&) const { return true; }
 
 protected:
     Drawable();

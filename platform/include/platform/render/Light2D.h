@@ -24,6 +24,7 @@ public:
     void setRadius(float metres) { radius_ = metres; }
 
     void draw(Painter& painter) override;
+    bool mayShow(const CameraView& view) const override;
 
 private:
     float intensity_ = 1.0f;

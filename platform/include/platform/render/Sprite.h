@@ -34,6 +34,7 @@ public:
     void setRepeatWidth(float metres) { repeatWidth_ = metres; }
 
     void draw(Painter& painter) override;
+    bool mayShow(const CameraView& view) const override;
 
 private:
     std::string sprite_;
