@@ -7,6 +7,7 @@
 
 #include "EngineStage.h"
 #include "RawStage.h"
+#include "StageCopiesBench.h"
 
 namespace {
 
@@ -83,5 +84,5 @@ int main(int argc, char** argv) {
         "begins seen %ld (engine) and %ld (raw)\n",
         engine.bodyCount(), bestEngine * 1e6, bestRaw * 1e6, engine.touches(), raw.touches());
     std::printf("engine_vs_raw_box2d %.3f\n", bestEngine / bestRaw);
-    return 0;
+    return reportStageCopyRatios() ? 0 : 1;
 }

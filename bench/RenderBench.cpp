@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Clear.h"
-#include "host/GameSession.h"
-#include "host/RunOptions.h"
+#include "FlownStage.h"
+#include "platform/ScenePresenter.h"
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
-#include "platform/ScenePresenter.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -32,15 +30,10 @@ namespace {
 
 using namespace platform;
 
-// The source tree's art, found from this file so the benchmark needs no build setting.
-std::filesystem::path sourceAssets() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "Assets";
-}
-
 class DrawnScene {
 public:
     DrawnScene()
-        : engine_({sourceAssets(), std::filesystem::temp_directory_path()}),
+        : engine_({FlownStage::sourceAssets(), std::filesystem::temp_directory_path()}),
           renderer_(createRenderer(RendererKind::Headless, 1280, 720, engine_.log())),
           presenter_(*renderer_) {
         engine_.log().setEchoToStderr(false);
@@ -177,59 +170,9 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
-// A shipped stage as the game runs it headless, every component live and physics stepping, drawn
-// each frame at 1280 × 720, flying its committed flight from the start line to the goal and on
-// to the result menu. A run's first frame, which rasterises the stage's art, is loading and is
-// left out; later rasterising (when the start zoom settles) is counted.
-class FlownStage {
-public:
-    explicit FlownStage(const char* scene) {
-        options_.scene = scene;
-        options_.headless = true;
-        options_.dataDir = std::filesystem::temp_directory_path() / "skyrotor-bench-stage";
-        options_.inputFile =
-            sourceAssets().parent_path() / "tests" / "runs" / (std::string(scene) + ".input");
-    }
-
-    // Without the flight the character waits at the start line.
-    void withoutFlight() { options_.inputFile.clear(); }
-
-    bool begin() {
-        session_.reset();
-        session_ = std::make_unique<host::GameSession>(options_, sourceAssets());
-        host::GameSession::Backends backends;
-        backends.width = 1280;
-        backends.height = 720;
-        if (session_->prepare() != 0 || session_->start(backends) != 0) return false;
-        session_->engine().log().setEchoToStderr(false);
-        session_->drawEveryFrame();
-        frames_ = 0;
-        length_ = session_->script() ? session_->script()->lastFrame() + 60 : 0;
-        if (options_.inputFile.empty()) length_ = std::numeric_limits<std::int64_t>::max();
-        frame();
-        return length_ > 0;
-    }
-    bool over() const { return frames_ >= length_; }
-    void frame() {
-        session_->feedInput(++frames_);
-        session_->engine().frame(1.0f / 30.0f);
-    }
-    // True once the run has reached the goal.
-    bool cleared() {
-        const platform::Scene* scene = session_->engine().scene();
-        const Clear* clear = scene ? scene->findComponent<Clear>() : nullptr;
-        return clear && clear->clears() > 0;
-    }
-
-private:
-    host::RunOptions options_;
-    std::unique_ptr<host::GameSession> session_;
-    std::int64_t frames_ = 0, length_ = 0;
-};
-
 // One iteration flies one whole run; the time shown is its mean frame, "slowest" its slowest.
 void BM_Stage3Frame(benchmark::State& state) {
-    FlownStage stage("Stage_3");
+    FlownStage stage("Stage_3", FlownStage::sourceAssets(), true);
     double slowest = 0.0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -264,7 +207,7 @@ BENCHMARK(BM_Stage3Frame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMill
 // The same stage with nobody at the controls, after the start zoom has settled: the frame the
 // character waits in at the start line, drawn over and over.
 void BM_Stage3WaitingFrame(benchmark::State& state) {
-    FlownStage stage("Stage_3");
+    FlownStage stage("Stage_3", FlownStage::sourceAssets(), true);
     stage.withoutFlight();
     if (!stage.begin()) {
         state.SkipWithError("Stage_3 did not load");

@@ -24,22 +24,33 @@ void insertionSort(std::vector<T*>& items, Less less) {
 }  // namespace
 
 void ScenePresenter::collect(Scene& scene) {
+    if (scene.componentSetVersion() != allVersion_) {
+        allCameras_.clear();
+        allCanvases_.clear();
+        // Hierarchy order, inactive objects included: the sorts below are stable, so ties keep it.
+        for (const auto& root : scene.roots()) {
+            root->visit(true, [&](const SceneObject& o) {
+                for (const auto& c : o.components()) {
+                    if (auto* camera = dynamic_cast<Camera*>(c.get()))
+                        allCameras_.push_back(camera);
+                    if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+                        allCanvases_.push_back(canvas);
+                }
+                return true;
+            });
+        }
+        allVersion_ = scene.componentSetVersion();
+    }
+    auto shows = [](const Component& c) {
+        return c.enabled() && c.object().activeInHierarchy() && !c.object().isDestroyPending();
+    };
     cameras_.clear();
     canvases_.clear();
-    for (const auto& root : scene.roots()) {
-        root->visit(false, [&](const SceneObject& o) {
-            if (o.isDestroyPending()) return true;
-            for (const auto& c : o.components()) {
-                if (!c->enabled()) continue;
-                if (auto* camera = dynamic_cast<Camera*>(c.get())) cameras_.push_back(camera);
-                // A canvas below another is drawn as part of it.
-                if (auto* canvas = dynamic_cast<Canvas*>(c.get());
-                    canvas && !canvas->parentCanvas())
-                    canvases_.push_back(canvas);
-            }
-            return true;
-        });
-    }
+    for (Camera* camera : allCameras_)
+        if (shows(*camera)) cameras_.push_back(camera);
+    // A canvas below another is drawn as part of it.
+    for (Canvas* canvas : allCanvases_)
+        if (shows(*canvas) && !canvas->parentCanvas()) canvases_.push_back(canvas);
     // Off-screen cameras first, so a screen camera may show what they rendered.
     insertionSort(cameras_, [](const Camera* a, const Camera* b) {
         bool aScreen = a->target() == nullptr, bScreen = b->target() == nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -33,6 +34,11 @@ private:
     Renderer& renderer_;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
+    // The scene's cameras and canvases in hierarchy order, looked up again only when its set of
+    // components changed; which of them draw is decided every frame.
+    std::vector<Camera*> allCameras_;
+    std::vector<Canvas*> allCanvases_;
+    std::uint64_t allVersion_ = 0;
 };
 
 }  // namespace platform

@@ -15,6 +15,10 @@ void Light2D::describe(ComponentTypeBuilder<Light2D>& t) {
     describeDrawOrder(t);
 }
 
+bool Light2D::mayShow(const CameraView& view) const {
+    return view.mayShow(object().position().xy(), radius_);
+}
+
 ArtQuad Light2D::quad() const {
     ArtQuad quad;
     quad.art = "LightGlow";

@@ -16,6 +16,12 @@ void Sprite::describe(ComponentTypeBuilder<Sprite>& t) {
     describeDrawOrder(t);
 }
 
+bool Sprite::mayShow(const CameraView& view) const {
+    const Vec3 scale = object().lossyScale();
+    const Vec2 size{std::abs(size_.x * scale.x), std::abs(size_.y * scale.y)};
+    return view.mayShow(object().position().xy(), 0.5f * std::hypot(size.x, size.y));
+}
+
 ArtQuad Sprite::quad() const {
     const SceneObject& o = object();
     Vec3 scale = o.lossyScale();

@@ -7,7 +7,15 @@
 
 namespace platform {
 
-Scene::Scene(SceneContext& context, std::string name) : context_(&context), name_(std::move(name)) {
+namespace {
+
+// Only ever counts up, across scenes, so no two component sets share a version.
+std::uint64_t nextComponentSetVersion = 0;
+
+}  // namespace
+
+Scene::Scene(SceneContext& context, std::string name)
+    : context_(&context), name_(std::move(name)), componentSetVersion_(++nextComponentSetVersion) {
     context.prepareScene(*this);
 }
 
@@ -29,6 +37,9 @@ Scene::~Scene() {
     for (auto& root : roots_) teardown(*root);
     roots_.clear();
     components_.clear();
+    physicsStepHooks_.clear();
+    frameHooks_.clear();
+    lateFrameHooks_.clear();
     attachments_.clear();
 }
 
@@ -86,6 +97,14 @@ void Scene::destroy(Component& component) {
 
 void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
+    componentSetVersion_ = ++nextComponentSetVersion;
+    if (component.hooks_ & physicsStepHook) physicsStepHooks_.push_back(&component);
+    if (component.hooks_ & frameHook) frameHooks_.push_back(&component);
+    if (component.hooks_ & lateFrameHook) lateFrameHooks_.push_back(&component);
+}
+
+void Scene::hierarchyChanged() {
+    componentSetVersion_ = ++nextComponentSetVersion;
 }
 
 void Scene::makeLive() {
@@ -119,25 +138,25 @@ void Scene::runPendingStarts() {
 }
 
 template <class F>
-void Scene::forEachLiveComponent(F&& hook) {
+void Scene::forEachLiveComponent(const std::vector<Component*>& list, F&& hook) {
     // Components added during the pass get their first call in the next one.
-    const std::size_t count = components_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->live_ && c->started_ && !c->destroyed_) hook(*c);
     }
 }
 
 void Scene::runPhysicsStepHooks() {
-    forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
+    forEachLiveComponent(physicsStepHooks_, [](Component& c) { c.onPhysicsStep(); });
 }
 
 void Scene::runFrameHooks() {
-    forEachLiveComponent([](Component& c) { c.onFrame(); });
+    forEachLiveComponent(frameHooks_, [](Component& c) { c.onFrame(); });
 }
 
 void Scene::runLateFrameHooks() {
-    forEachLiveComponent([](Component& c) { c.onLateFrame(); });
+    forEachLiveComponent(lateFrameHooks_, [](Component& c) { c.onLateFrame(); });
 }
 
 void Scene::retire(Component& c) {
@@ -174,7 +193,12 @@ void Scene::destroyNow(SceneObject& object) {
 
 void Scene::pruneComponents() {
     if (!prune_) return;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(physicsStepHooks_, gone);
+    std::erase_if(frameHooks_, gone);
+    std::erase_if(lateFrameHooks_, gone);
+    componentSetVersion_ = ++nextComponentSetVersion;
     prune_ = false;
 }
 
@@ -226,9 +250,14 @@ std::unique_ptr<SceneObject> Scene::carryOut(SceneObject& root) {
         for (const auto& c : o.components()) leaving.push_back(c.get());
         return true;
     });
-    std::erase_if(components_, [&](Component* c) {
+    auto isLeaving = [&](Component* c) {
         return std::find(leaving.begin(), leaving.end(), c) != leaving.end();
-    });
+    };
+    std::erase_if(components_, isLeaving);
+    std::erase_if(physicsStepHooks_, isLeaving);
+    std::erase_if(frameHooks_, isLeaving);
+    std::erase_if(lateFrameHooks_, isLeaving);
+    componentSetVersion_ = ++nextComponentSetVersion;
     return owned;
 }
 

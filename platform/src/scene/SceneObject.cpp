@@ -14,9 +14,12 @@ namespace platform {
 namespace {
 constexpr float degToRad = std::numbers::pi_v<float> / 180.0f;
 
-Vec2 rotate(Vec2 v, float degrees) {
-    float c = std::cos(degrees * degToRad), s = std::sin(degrees * degToRad);
+Vec2 rotate(Vec2 v, float c, float s) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+Vec2 rotate(Vec2 v, float degrees) {
+    return rotate(v, std::cos(degrees * degToRad), std::sin(degrees * degToRad));
 }
 }  // namespace
 
@@ -57,6 +60,8 @@ void SceneObject::setParent(SceneObject* parent) {
     } else {
         scene_->adoptRoot(std::move(self));
     }
+    poseChanged();
+    scene_->hierarchyChanged();
     setPosition(worldPos);
     setRotation(worldRot);
     refreshActive(parent ? parent->activeInHierarchy_ : true);
@@ -80,43 +85,58 @@ std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    return {parent_->transformPoint(localPosition_.xy()), parent_->position().z + localPosition_.z};
+void SceneObject::poseChanged() {
+    if (poseStale_) return;
+    poseStale_ = true;
+    ++poseVersion_;
+    for (auto& child : children_) child->poseChanged();
+}
+
+void SceneObject::refreshPose() const {
+    if (!poseStale_) [[likely]]
+        return;
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        parent_->refreshPose();
+        worldPosition_ = {parent_->transformPoint(localPosition_.xy()),
+                          parent_->worldPosition_.z + localPosition_.z};
+        worldRotation_ = parent_->worldRotation_ + localRotation_;
+        const Vec3 p = parent_->worldScale_;
+        worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    }
+    worldCos_ = std::cos(worldRotation_ * degToRad);
+    worldSin_ = std::sin(worldRotation_ * degToRad);
+    poseStale_ = false;
 }
 
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
-    localPosition_ = {parent_->inverseTransformPoint(world.xy()), world.z - parent_->position().z};
-}
-
-float SceneObject::rotation() const {
-    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+    setLocalPosition({parent_->inverseTransformPoint(world.xy()), world.z - parent_->position().z});
 }
 
 void SceneObject::setRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-}
-
-Vec3 SceneObject::lossyScale() const {
-    if (!parent_) return localScale_;
-    Vec3 p = parent_->lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    setLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 Vec2 SceneObject::right() const {
-    return rotate({1.0f, 0.0f}, rotation());
+    refreshPose();
+    return rotate({1.0f, 0.0f}, worldCos_, worldSin_);
 }
 Vec2 SceneObject::up() const {
-    return rotate({0.0f, 1.0f}, rotation());
+    refreshPose();
+    return rotate({0.0f, 1.0f}, worldCos_, worldSin_);
 }
 
 Vec2 SceneObject::transformPoint(Vec2 local) const {
-    Vec3 s = lossyScale();
-    return position().xy() + rotate({local.x * s.x, local.y * s.y}, rotation());
+    refreshPose();
+    const Vec3 s = worldScale_;
+    return worldPosition_.xy() + rotate({local.x * s.x, local.y * s.y}, worldCos_, worldSin_);
 }
 
 Vec2 SceneObject::inverseTransformPoint(Vec2 world) const {
@@ -129,6 +149,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
     Component& added = *component;
     added.object_ = this;
     added.type_ = type ? type : scene_->context().registry().find(typeid(added));
+    if (added.type_ && added.type_->cppType() == typeid(added)) added.hooks_ = added.type_->hooks();
     components_.push_back(std::move(component));
     scene_->registerComponent(added);
     if (scene_->isLive() && activeInHierarchy_) {

@@ -134,6 +134,24 @@ TEST_F(PhysicsColliders, ColliderWithoutBodyIsStaticAndFollowsCodeMoves) {
     EXPECT_EQ(hit->object, &shelf);
 }
 
+// The shelf's own object never moves: only its parent does, and the shelf must follow it.
+TEST_F(PhysicsColliders, StaticColliderFollowsAParentMovedByCode) {
+    SceneObject& holder = object("Holder", {0, 0});
+    SceneObject& shelf = floor("Shelf");
+    shelf.setParent(&holder);
+    SceneObject& o = object("Ball", {0, 2});
+    ball(o);
+    steps(60);
+    EXPECT_NEAR(o.position().y, 0.5f, 0.02);
+
+    holder.setPosition({30, 0, 0});
+    steps(20);
+    EXPECT_LT(o.position().y, 0.0f);
+    auto hit = world().raycast({30, 5}, {0, -1}, 10, 1u, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &shelf);
+}
+
 TEST_F(PhysicsColliders, AttachToTheNearestBodyWhateverTheOrderAndScale) {
     floor("Ground");
     SceneObject& o = object("Player", {0, 3});

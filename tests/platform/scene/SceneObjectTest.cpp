@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/scene/Scene.h"
@@ -125,6 +128,101 @@ TEST_F(SceneObjects, OperationsAreCalledByName) {
     EXPECT_EQ(op.calls, 1);
     engine.frame(0.02f);
     EXPECT_EQ(op.calls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Overrides declared privately, protectedly, or by a base between the class and Component must
+// all be found: a missed one is a hook that silently never runs.
+std::vector<std::string> hookTrace;
+class PrivateFrame : public Component {
+    void onFrame() override { hookTrace.push_back("private-frame"); }
+};
+class ProtectedLate : public Component {
+protected:
+    void onLateFrame() override { hookTrace.push_back("protected-late"); }
+};
+struct MiddleStep : public Component {
+    void onPhysicsStep() override { hookTrace.push_back("inherited-step"); }
+};
+struct InheritsStep : public MiddleStep {};
+struct NoHooks : public Component {};
+
+TEST(HookPasses, EveryOverrideRunsInCreationOrderWhereverItIsDeclared) {
+    hookTrace.clear();
+    Engine engine{{std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path()}};
+    auto scene = std::make_unique<Scene>(engine, "Hooks");
+    SceneObject& o = scene->createObject("O");
+    o.addComponent<ProtectedLate>();
+    o.addComponent<NoHooks>();
+    o.addComponent<InheritsStep>();
+    o.addComponent<PrivateFrame>();
+    o.addComponent<ProtectedLate>();
+    engine.setScene(std::move(scene));
+    engine.frame(0.0f);
+    hookTrace.clear();
+    engine.frame(Time::fixedStep);
+    EXPECT_EQ(hookTrace, (std::vector<std::string>{"inherited-step", "private-frame",
+                                                   "protected-late", "protected-late"}));
+}
+
+TEST_F(SceneObjects, CachedWorldPoseFollowsEveryChangeAboveIt) {
+    SceneObject& top = scene->createObject("Top");
+    SceneObject& mid = top.createChild("Mid");
+    SceneObject& leaf = mid.createChild("Leaf");
+    SceneObject& other = scene->createObject("Other");
+    mid.setLocalPosition({1, 0, 0});
+    leaf.setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(leaf.position().x, 2, 1e-5);  // cached from here on
+    const std::uint32_t seen = leaf.poseVersion();
+
+    other.setPosition({9, 9, 0});
+    EXPECT_EQ(leaf.poseVersion(), seen);  // a move elsewhere leaves it alone
+
+    struct Step {
+        const char* what;
+        void (*change)(SceneObject& top, SceneObject& mid, SceneObject& other);
+        Vec2 leafAt;
+        float leafRotation;
+    } steps[] = {
+        {"top moved",
+         [](SceneObject& t, SceneObject&, SceneObject&) {
+             t.setPosition({0, 3, 0});
+         },
+         {2, 3},
+         0},
+        {"mid turned",
+         [](SceneObject&, SceneObject& m, SceneObject&) { m.setLocalRotation(90); },
+         {1, 4},
+         90},
+        {"top scaled",
+         [](SceneObject& t, SceneObject&, SceneObject&) {
+             t.setLocalScale({2, 2, 1});
+         },
+         {2, 5},
+         90},
+        {"mid reparented under other (keeps its world position and turn, not top's scale)",
+         [](SceneObject&, SceneObject& m, SceneObject& o) { m.setParent(&o); },
+         {2, 4},
+         90},
+        {"other moved",
+         [](SceneObject&, SceneObject&, SceneObject& o) {
+             o.setPosition({10, 9, 0});
+         },
+         {3, 4},
+         90},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::uint32_t before = leaf.poseVersion();
+        s.change(top, mid, other);
+        EXPECT_NE(leaf.poseVersion(), before);
+        EXPECT_NEAR(leaf.position().x, s.leafAt.x, 1e-4);
+        EXPECT_NEAR(leaf.position().y, s.leafAt.y, 1e-4);
+        EXPECT_NEAR(leaf.rotation(), s.leafRotation, 1e-4);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace platform {
 
 class Painter;
+struct CameraView;
 
 // Base of every component a camera draws. Cameras draw them by "sortingLayer", then
 // "orderInLayer" (both ints, lower first, so higher ones appear on top), then creation order.
@@ -26,6 +27,9 @@ public:
     // or not, seen-through or not (a sprite faded out now may fade in): called while a scene is
     // prepared (Renderer::prepare), whether or not the drawable is switched on.
     virtual void prepare(Painter& painter) = 0;
+    // False only when drawing through this view cannot put anything on it; cameras leave such
+    // drawables out before sorting. Generous: a drawable that cannot tell says true.
+    virtual bool mayShow(const CameraView&) const { return true; }
 
 protected:
     Drawable();

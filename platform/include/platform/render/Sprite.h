@@ -36,6 +36,7 @@ public:
 
     void draw(Painter& painter) override;
     void prepare(Painter& painter) override;
+    bool mayShow(const CameraView& view) const override;
 
 private:
     ArtQuad quad() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,14 @@ class SceneObject;
 class ComponentType;
 struct Contact;
 struct Overlap;
+
+// The hooks the frame loop calls on every live component, as bits: a pass visits only the
+// components whose class overrides its hook.
+using HookMask = std::uint8_t;
+inline constexpr HookMask physicsStepHook = 1;
+inline constexpr HookMask frameHook = 2;
+inline constexpr HookMask lateFrameHook = 4;
+inline constexpr HookMask allHooks = physicsStepHook | frameHook | lateFrameHook;
 
 // Base of every component. A component belongs to one scene object for its whole life and is
 // called by the frame loop through the hooks below (the order is in docs/frame-loop.md).
@@ -80,6 +90,8 @@ private:
     friend class Scene;
 
     SceneObject* object_ = nullptr;
+    // A component whose class is not known gets every pass, as if it overrode them all.
+    HookMask hooks_ = allHooks;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -87,5 +99,30 @@ private:
     bool live_ = false;  // onEnable has run without a matching onDisable
     bool destroyed_ = false;
 };
+
+// A class that does not declare a hook names the base's public one through &T::hook; its own
+// declaration (a private one included, which cannot be named from here) means it overrides.
+template <class T>
+concept inheritsPhysicsStepHook = requires {
+    requires std::same_as<decltype(&T::onPhysicsStep), void (Component::*)()>;
+};
+template <class T>
+concept inheritsFrameHook = requires {
+    requires std::same_as<decltype(&T::onFrame), void (Component::*)()>;
+};
+template <class T>
+concept inheritsLateFrameHook = requires {
+    requires std::same_as<decltype(&T::onLateFrame), void (Component::*)()>;
+};
+
+// The per-frame hooks class T overrides, itself or through a base between it and Component.
+template <class T>
+constexpr HookMask hooksOverriddenBy() {
+    HookMask hooks = 0;
+    if (!inheritsPhysicsStepHook<T>) hooks |= physicsStepHook;
+    if (!inheritsFrameHook<T>) hooks |= frameHook;
+    if (!inheritsLateFrameHook<T>) hooks |= lateFrameHook;
+    return hooks;
+}
 
 }  // namespace platform

@@ -21,7 +21,8 @@ public:
         static_assert(std::is_base_of_v<Component, C>);
         auto type = std::make_unique<ComponentType>(
             name, typeid(C), [] { return std::unique_ptr<Component>(new C()); },
-            [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; });
+            [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
+            hooksOverriddenBy<C>());
         ComponentType& added = *type;
         byName_[name] = type.get();
         byCppType_[typeid(C)] = type.get();

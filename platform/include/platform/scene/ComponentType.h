@@ -27,16 +27,19 @@ public:
     using Operation = std::function<void(Component&)>;
 
     ComponentType(std::string name, std::type_index cppType, Factory factory,
-                  std::function<bool(const Component&)> isA)
+                  std::function<bool(const Component&)> isA, HookMask hooks)
         : name_(std::move(name)),
           cppType_(cppType),
           factory_(std::move(factory)),
-          isA_(std::move(isA)) {}
+          isA_(std::move(isA)),
+          hooks_(hooks) {}
 
     const std::string& name() const { return name_; }
     std::type_index cppType() const { return cppType_; }
     std::unique_ptr<Component> create() const { return factory_(); }
     bool isA(const Component& component) const { return isA_(component); }
+    // The per-frame hooks the class overrides (see hooksOverriddenBy).
+    HookMask hooks() const { return hooks_; }
 
     const FieldInfo* findField(std::string_view name) const;
     const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -52,6 +55,7 @@ private:
     std::type_index cppType_;
     Factory factory_;
     std::function<bool(const Component&)> isA_;
+    HookMask hooks_;
     std::vector<FieldInfo> fields_;
     std::vector<std::pair<std::string, Operation>> operations_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,14 +98,22 @@ public:
     std::unique_ptr<SceneObject> carryOut(SceneObject& root);
     void carryIn(std::unique_ptr<SceneObject> root);
 
+    // Every component of the scene in creation order, destroyed ones until the frame's safe point.
+    const std::vector<Component*>& components() const { return components_; }
+    // Changes whenever a component joins or leaves the scene or an object changes parents; never
+    // the same for two different states, in this scene or any other, so a cache built over the
+    // components (or their hierarchy order) can tell it is stale.
+    std::uint64_t componentSetVersion() const { return componentSetVersion_; }
+
     // Component bookkeeping, called by SceneObject.
     void registerComponent(Component& component);
+    void hierarchyChanged();
     void queueStart(Component& component) { pendingStarts_.push_back(Ref<Component>(&component)); }
     void runCreateAndEnable(SceneObject& subtreeRoot);
 
 private:
     template <class F>
-    void forEachLiveComponent(F&& hook);
+    void forEachLiveComponent(const std::vector<Component*>& list, F&& hook);
     // The first active object in hierarchy order that matches and is not being destroyed.
     template <class Match>
     SceneObject* findFirst(Match&& match) const;
@@ -119,9 +128,14 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneAttachment>>> attachments_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; pruned at the safe point
+    // The components of components_ whose class overrides each per-frame hook, in the same order.
+    std::vector<Component*> physicsStepHooks_;
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> lateFrameHooks_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<SceneObject>> objectsToDestroy_;
     std::vector<Ref<Component>> componentsToDestroy_;
+    std::uint64_t componentSetVersion_;
     bool live_ = false;
     bool prune_ = false;
 };

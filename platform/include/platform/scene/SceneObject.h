@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@ class Scene;
 
 // A node of the scene tree. Positions are in metres, rotation in degrees about the view axis
 // (counter-clockwise positive), scale is per axis. The world pose is derived from the parent
-// chain on demand; a physics body writes its pose back after each world step.
+// chain when first asked for and kept until this object or one above it moves; a physics body
+// writes its pose back after each world step.
 class SceneObject : public Lifetime {
 public:
     SceneObject(Scene& scene, std::string name);
@@ -52,18 +54,39 @@ public:
     std::string path() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        poseChanged();
+    }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        poseChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        poseChanged();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        refreshPose();
+        return worldPosition_;
+    }
     void setPosition(Vec3 world);
-    float rotation() const;
+    float rotation() const {
+        refreshPose();
+        return worldRotation_;
+    }
     void setRotation(float worldDegrees);
     // World scale as the product of the chain's local scales.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        refreshPose();
+        return worldScale_;
+    }
+    // Rises whenever the world pose may have changed: this object or one above it was moved,
+    // turned, scaled or reparented. Equal counts mean an unchanged pose.
+    std::uint32_t poseVersion() const { return poseVersion_; }
     // Unit vectors of the object's x and y axes in the world.
     Vec2 right() const;
     Vec2 up() const;
@@ -76,6 +99,7 @@ public:
     T& addComponent() {
         auto owned = std::make_unique<T>();
         T& added = *owned;
+        added.hooks_ = hooksOverriddenBy<T>();
         attach(std::move(owned), nullptr);
         return added;
     }
@@ -134,6 +158,10 @@ private:
     friend class Scene;
     friend class Component;
 
+    // Marks this subtree's cached poses stale. A stale object's whole subtree is stale already,
+    // so the walk stops there.
+    void poseChanged();
+    void refreshPose() const;
     void refreshActive(bool parentActive);
     void collectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
     void runCreateAndEnable();
@@ -153,6 +181,13 @@ private:
     Vec3 localPosition_;
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    std::uint32_t poseVersion_ = 0;
+    mutable bool poseStale_ = true;
+    mutable Vec3 worldPosition_;
+    mutable float worldRotation_ = 0.0f;
+    mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+    mutable float worldCos_ = 1.0f;  // of worldRotation_
+    mutable float worldSin_ = 0.0f;
 };
 
 }  // namespace platform

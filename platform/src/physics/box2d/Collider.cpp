@@ -119,6 +119,7 @@ void ColliderNative::attach(Collider& c) {
     } else {
         n.lastPosition = at;
         n.lastRotation = turn;
+        n.poseVersion = o.poseVersion();
         w.staticColliders.push_back(&c);
     }
 }

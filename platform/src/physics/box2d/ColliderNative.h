@@ -26,6 +26,7 @@ struct ColliderNative {
     bool pending = false;      // waits in the world's list for the next attach pass
     Vec2 lastPosition;         // own static body: the object pose it stands at
     float lastRotation = 0.0f;
+    std::uint32_t poseVersion = 0;  // own static body: the object's pose version at lastPosition
 
     bool attached() const { return b2body != nullptr; }
 

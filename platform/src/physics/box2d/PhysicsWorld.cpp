@@ -26,8 +26,6 @@ struct Pose {
 };
 
 inline Pose worldPose(const SceneObject& o) {
-    if (!o.parent()) [[likely]]
-        return {o.localPosition().xy(), o.localRotation()};
     return {o.position().xy(), o.rotation()};
 }
 
@@ -140,7 +138,10 @@ void PhysicsWorld::Impl::attachPending() {
 void PhysicsWorld::Impl::followStaticColliders() {
     for (Collider* c : staticColliders) {
         ColliderNative& n = nativeOf(*c);
+        if (n.object->poseVersion() == n.poseVersion) continue;
+        // Reading the pose brings the object up to date, so its next move counts again.
         Pose pose = worldPose(*n.object);
+        n.poseVersion = n.object->poseVersion();
         if (pose.position == n.lastPosition && pose.rotation == n.lastRotation) continue;
         teleport(n.b2body, pose);
         n.lastPosition = pose.position;

@@ -138,8 +138,9 @@ void SdlRenderer::renderCamera(const Camera& camera) {
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
     SDL_RenderClear(renderer_);
 
-    painter_.begin(renderer_, camera.viewFor(w, h), inFrame_ && !destination);
-    drawList_.collect(scene, camera.cullingMask());
+    const CameraView view = camera.viewFor(w, h);
+    painter_.begin(renderer_, view, inFrame_ && !destination);
+    drawList_.collect(scene, camera.cullingMask(), view);
     for (Drawable* d : drawList_.items()) d->draw(painter_);
     SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
 }
