@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -59,21 +62,45 @@ const std::vector<Flight>& flights() {
     return all;
 }
 
-std::filesystem::path runFile(const Flight& flight) {
-    return support::Harness::assetsDir().parent_path() / "tests" / "runs" /
-           (std::string(flight.scene) + ".input");
+// Test names and messages show the stage, not the struct's bytes.
+void PrintTo(const Flight& flight, std::ostream* out) {
+    *out << flight.scene;
 }
 
-class StageFlight : public testing::TestWithParam<Flight> {};
+std::filesystem::path runsDir() {
+    return support::Harness::assetsDir().parent_path() / "tests" / "runs";
+}
+std::filesystem::path runFile(const Flight& flight) {
+    return runsDir() / (std::string(flight.scene) + ".input");
+}
+std::filesystem::path outcomeFile(const Flight& flight) {
+    return runsDir() / (std::string(flight.scene) + ".outcome.json");
+}
 
-// Each shipped stage can be flown from the start to the goal: its committed scripted flight,
-// replayed headless, reaches the goal, earns stars and logs nothing wrong on the way.
-TEST_P(StageFlight, ScriptedFlightReachesTheGoal) {
-    const Flight& flight = GetParam();
-    std::string error;
-    auto script = platform::InputScript::load(runFile(flight), error);
-    ASSERT_TRUE(script) << error;
+// Where a flight ends, as recorded beside its input: the frame the goal is reached on, the stars,
+// the remaining time and the state hash of that frame.
+struct Outcome {
+    std::int64_t goalFrame = 0;
+    int stars = 0;
+    float remainingTime = 0.0f;
+    std::string stateHash;
+};
 
+// The same float always gives the same text: the shortest decimal that reads back as its double.
+std::string timeText(float seconds) {
+    return nlohmann::json(double(seconds)).dump();
+}
+
+nlohmann::json toJson(const Outcome& outcome) {
+    return {{"goalFrame", outcome.goalFrame},
+            {"stars", outcome.stars},
+            {"remainingTime", double(outcome.remainingTime)},
+            {"stateHash", outcome.stateHash}};
+}
+
+// Replays the script on the flight's stage until the goal, 30 frames on, and checks the save
+// record and the log on the way; `outcome` is taken on the frame the goal is reached.
+void replay(const Flight& flight, platform::InputScript& script, Outcome& outcome) {
     support::Harness harness;
     ASSERT_TRUE(harness.loadScene(flight.scene)) << harness.lastError();
     auto* goal = harness.findComponent<Clear>();
@@ -82,7 +109,7 @@ TEST_P(StageFlight, ScriptedFlightReachesTheGoal) {
 
     bool started = false;
     for (int frame = 0; frame < 120 * 30 && !goal->GameClear; ++frame) {
-        harness.step(1, *script);
+        harness.step(1, script);
         started = started || start->GameStart;
         ASSERT_FALSE(started && !goal->GameClear && goal->MovePossible == 0)
             << "the character died or ran out of time at frame "
@@ -90,13 +117,48 @@ TEST_P(StageFlight, ScriptedFlightReachesTheGoal) {
     }
     ASSERT_TRUE(goal->GameClear) << "the goal was not reached";
     EXPECT_FALSE(start->GameStart);
-    harness.step(30, *script);
+    outcome.goalFrame = harness.engine().time().frameCount();
+    outcome.stars = goal->lastStars();
+    outcome.remainingTime = start->Timer;
+    outcome.stateHash = harness.stateHash();
+    harness.step(30, script);
 
     DataManager* data = DataManager::Instance();
     ASSERT_NE(data, nullptr);
-    EXPECT_GE(data->dataSetting.stageStarCount[std::size_t(flight.stageNumber - 1)], 1);
-    EXPECT_GT(data->dataSetting.stageBestTime[std::size_t(flight.stageNumber - 1)], 0.0f);
+    const std::size_t i = std::size_t(flight.stageNumber - 1);
+    EXPECT_EQ(data->dataSetting.stageStarCount[i], outcome.stars);
+    EXPECT_EQ(data->dataSetting.stageBestTime[i], outcome.remainingTime);
     EXPECT_EQ(harness.warningCount() + harness.errorCount(), 0) << harness.logText();
+}
+
+class StageFlight : public testing::TestWithParam<Flight> {};
+
+// Each shipped stage can be flown from the start to the goal, and its committed scripted flight
+// lands exactly where it was recorded: a change to the physics, the character's control or the
+// stage moves the goal frame, the time or at least the hash, and fails here until the flights
+// are recorded again (tests/runs/README.md).
+TEST_P(StageFlight, ScriptedFlightReachesTheGoal) {
+    const Flight& flight = GetParam();
+    std::string error;
+    auto script = platform::InputScript::load(runFile(flight), error);
+    ASSERT_TRUE(script) << error;
+    std::ifstream in(outcomeFile(flight));
+    ASSERT_TRUE(in) << "no recorded outcome " << outcomeFile(flight);
+    const nlohmann::json expected = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(expected.is_object()) << outcomeFile(flight) << " is not a JSON object";
+
+    Outcome outcome;
+    ASSERT_NO_FATAL_FAILURE(replay(flight, *script, outcome));
+    EXPECT_GE(outcome.stars, 1);
+    EXPECT_GT(outcome.remainingTime, 0.0f);
+    const nlohmann::json actual = toJson(outcome);
+    SCOPED_TRACE("the flight no longer ends as recorded in " + outcomeFile(flight).string() +
+                 "; if the change is meant, record the flights again (tests/runs/README.md)");
+    EXPECT_EQ(actual["goalFrame"], expected.value("goalFrame", nlohmann::json()));
+    EXPECT_EQ(actual["stars"], expected.value("stars", nlohmann::json()));
+    EXPECT_EQ(timeText(outcome.remainingTime),
+              expected.value("remainingTime", nlohmann::json()).dump());
+    EXPECT_EQ(actual["stateHash"], expected.value("stateHash", nlohmann::json()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
@@ -104,22 +166,36 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
                              return std::string(info.param.scene);
                          });
 
-// Not a check: with SKYROTOR_RECORD_FLIGHTS set, flies every stage by autopilot and rewrites
-// tests/runs/<Stage>.input, for when a stage's layout or the character's tuning changes.
+// Not a check: with SKYROTOR_RECORD_FLIGHTS set, flies every stage by autopilot, rewrites
+// tests/runs/<Stage>.input, replays it and writes where it ends to <Stage>.outcome.json, for
+// when a stage's layout, the character's tuning or the physics changes on purpose.
 TEST(StageFlightRecorder, RecordsFlightsWhenAsked) {
     if (!std::getenv("SKYROTOR_RECORD_FLIGHTS")) GTEST_SKIP() << "set SKYROTOR_RECORD_FLIGHTS";
     for (const Flight& flight : flights()) {
-        support::Harness harness;
-        ASSERT_TRUE(harness.loadScene(flight.scene)) << harness.lastError();
-        support::Autopilot pilot(harness, flight.waypoints);
-        support::Autopilot::Result result = pilot.fly(110 * 30);
-        EXPECT_TRUE(result.reachedGoal) << flight.scene << ": " << result.failure;
-        if (!result.reachedGoal) continue;
-        std::filesystem::create_directories(runFile(flight).parent_path());
-        std::ofstream out(runFile(flight));
-        out << "# " << flight.scene << ": autopilot flight, goal at frame " << result.frames << "\n"
-            << pilot.recording().toText();
-        std::cout << flight.scene << ": goal at frame " << result.frames << "\n";
+        std::string text;
+        {
+            support::Harness harness;
+            ASSERT_TRUE(harness.loadScene(flight.scene)) << harness.lastError();
+            support::Autopilot pilot(harness, flight.waypoints);
+            support::Autopilot::Result result = pilot.fly(110 * 30);
+            EXPECT_TRUE(result.reachedGoal) << flight.scene << ": " << result.failure;
+            if (!result.reachedGoal) continue;
+            text = "# " + std::string(flight.scene) + ": autopilot flight, goal at frame " +
+                   std::to_string(result.frames) + "\n" + pilot.recording().toText();
+        }
+        std::filesystem::create_directories(runsDir());
+        std::ofstream(runFile(flight)) << text;
+
+        // The outcome comes from the saved file, played the way the check plays it.
+        std::string error;
+        auto script = platform::InputScript::load(runFile(flight), error);
+        ASSERT_TRUE(script) << error;
+        Outcome outcome;
+        ASSERT_NO_FATAL_FAILURE(replay(flight, *script, outcome)) << flight.scene;
+        std::ofstream(outcomeFile(flight)) << toJson(outcome).dump(2) << "\n";
+        std::cout << flight.scene << ": goal at frame " << outcome.goalFrame << ", "
+                  << outcome.stars << " stars, " << timeText(outcome.remainingTime)
+                  << " s left, state " << outcome.stateHash << "\n";
     }
 }
 
