@@ -9,7 +9,8 @@ namespace support {
 Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options options)
-    : PlatformHarness(options, Extension{host::registerGameComponents, host::ensurePersistentOwners}) {}
+    : PlatformHarness(options,
+                      Extension{host::registerGameComponents, host::ensurePersistentOwners}) {}
 
 std::string Harness::stateHash() const {
     return scene() ? host::StateHash::ofScene(*scene()).hex() : std::string();

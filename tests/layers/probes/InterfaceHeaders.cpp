@@ -5,4 +5,6 @@
 #include "platform/physics/DistanceJoint.h"
 #include "platform/render/Renderer.h"
 
-float probe(platform::Body& body) { return body.velocity().x; }
+float probe(platform::Body& body) {
+    return body.velocity().x;
+}

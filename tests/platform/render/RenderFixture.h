@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ScenePresenter.h"
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/ScenePresenter.h"
 #include "platform/scene/Scene.h"
 
 namespace rendertest {

@@ -74,7 +74,6 @@ public:
     // it short) and then goes on with the velocity it had. The last call before a step wins.
     void moveTo(Vec2 position);
 
-
 private:
     void onCreate() override;
     void onEnable() override;

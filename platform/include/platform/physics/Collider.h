@@ -58,7 +58,6 @@ public:
     virtual bool outline(ColliderOutline& out, std::string& error) const = 0;
     virtual const char* kindName() const = 0;
 
-
 protected:
     Collider();
     // Takes the collider out of the world and attaches it again with its new settings.

@@ -54,7 +54,6 @@ public:
     Vec2 reactionForce() const;
     bool isInWorld() const;
 
-
 private:
     void onEnable() override;
     void onDisable() override;

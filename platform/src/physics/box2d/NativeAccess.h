@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/physics/Body.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/DistanceJoint.h"
 #include "physics/box2d/BodyNative.h"
 #include "physics/box2d/ColliderNative.h"
 #include "physics/box2d/JointNative.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/DistanceJoint.h"
 
 namespace platform {
 
@@ -17,8 +17,14 @@ struct NativeAccess {
     static JointNative& of(const DistanceJoint& joint) { return *joint.native_; }
 };
 
-inline BodyNative& nativeOf(const Body& body) { return NativeAccess::of(body); }
-inline ColliderNative& nativeOf(const Collider& collider) { return NativeAccess::of(collider); }
-inline JointNative& nativeOf(const DistanceJoint& joint) { return NativeAccess::of(joint); }
+inline BodyNative& nativeOf(const Body& body) {
+    return NativeAccess::of(body);
+}
+inline ColliderNative& nativeOf(const Collider& collider) {
+    return NativeAccess::of(collider);
+}
+inline JointNative& nativeOf(const DistanceJoint& joint) {
+    return NativeAccess::of(joint);
+}
 
 }  // namespace platform

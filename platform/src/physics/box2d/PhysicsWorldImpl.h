@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Time.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "physics/box2d/ContactTracker.h"
 #include "physics/box2d/LayerFilter.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/ProjectSettings.h"
 
 namespace platform {
