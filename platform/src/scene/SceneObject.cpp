@@ -1,22 +1,11 @@
 #include "platform/scene/SceneObject.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "platform/app/Engine.h"
+#include "platform/core/Angles.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
-
-namespace {
-constexpr float degToRad = std::numbers::pi_v<float> / 180.0f;
-
-Vec2 rotate(Vec2 v, float degrees) {
-    float c = std::cos(degrees * degToRad), s = std::sin(degrees * degToRad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
@@ -106,20 +95,20 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 Vec2 SceneObject::right() const {
-    return rotate({1.0f, 0.0f}, rotation());
+    return rotated({1.0f, 0.0f}, rotation());
 }
 Vec2 SceneObject::up() const {
-    return rotate({0.0f, 1.0f}, rotation());
+    return rotated({0.0f, 1.0f}, rotation());
 }
 
 Vec2 SceneObject::transformPoint(Vec2 local) const {
     Vec3 s = lossyScale();
-    return position().xy() + rotate({local.x * s.x, local.y * s.y}, rotation());
+    return position().xy() + rotated({local.x * s.x, local.y * s.y}, rotation());
 }
 
 Vec2 SceneObject::inverseTransformPoint(Vec2 world) const {
     Vec3 s = lossyScale();
-    Vec2 v = rotate(world - position().xy(), -rotation());
+    Vec2 v = rotated(world - position().xy(), -rotation());
     return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f};
 }
 

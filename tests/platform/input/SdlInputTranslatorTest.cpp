@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "input/sdl/SdlInputTranslator.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Angles.h"
 
 namespace {
 
@@ -265,8 +266,8 @@ TEST_F(SdlInputTranslatorTest, AGamepadDrivesTheSameFingers) {
 }
 
 TEST_F(SdlInputTranslatorTest, TiltComesFromKeysOrTheAccelerometer) {
-    const float s = std::sin(SdlInputTranslator::keyRollDegrees * 3.14159265f / 180.0f);
-    const float c = std::cos(SdlInputTranslator::keyRollDegrees * 3.14159265f / 180.0f);
+    const float s = std::sin(platform::degreesToRadians(SdlInputTranslator::keyRollDegrees));
+    const float c = std::cos(platform::degreesToRadians(SdlInputTranslator::keyRollDegrees));
     expectTilt(tilt(), {0.0f, 0.0f, -1.0f});
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_E));
     expectTilt(tilt(), {s, -c, 0.0f});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/core/Angles.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -350,7 +351,7 @@ void SdlInputTranslator::updateVirtual(Engine& engine) {
     keyedTilt_ = roll != 0.0f;
     // A device held upright facing the player, turned by the roll: gravity swings to the
     // side the character should go.
-    float radians = roll * keyRollDegrees * 3.14159265f / 180.0f;
+    float radians = degreesToRadians(roll * keyRollDegrees);
     input.setAcceleration(keyedTilt_ ? Vec3(std::sin(radians), -std::cos(radians), 0.0f)
                                      : Vec3(0.0f, 0.0f, -1.0f));
 }

@@ -72,7 +72,7 @@ void ColliderNative::attach(Collider& c) {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = toB2(at);
-        def.angle = turn * degToRad;
+        def.angle = degreesToRadians(turn);
         target = w.world.CreateBody(&def);
     }
     b2FixtureDef fixture;

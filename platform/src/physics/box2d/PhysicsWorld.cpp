@@ -38,7 +38,7 @@ void wakeTouching(b2Body* body) {
 }
 
 void teleport(b2Body* body, Pose pose) {
-    body->SetTransform(toB2(pose.position), pose.rotation * degToRad);
+    body->SetTransform(toB2(pose.position), degreesToRadians(pose.rotation));
     body->SetAwake(true);
     wakeTouching(body);
 }
@@ -159,7 +159,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         SceneObject& o = *n->object;
         Vec2 p = toVec2(b->GetPosition());
-        float degrees = b->GetAngle() * radToDeg;
+        float degrees = radiansToDegrees(b->GetAngle());
         if (!o.parent()) {
             o.setLocalPosition({p, o.localPosition().z});
             o.setLocalRotation(degrees);
