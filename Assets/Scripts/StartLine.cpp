@@ -317,16 +317,8 @@ platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,
 
 std::vector<platform::Component*> StartLine::componentsOfClass(const platform::SceneObject& root,
                                                                std::string_view className) const {
-    std::vector<platform::Component*> found;
     const platform::ComponentType* type = engine().registry().find(className);
-    if (!type) return found;
-    root.visit(false, [&](const platform::SceneObject& o) {
-        if (o.isDestroyPending()) return true;
-        for (platform::Component* c : o.getComponents<platform::Component>())
-            if (type->isA(*c)) found.push_back(c);
-        return true;
-    });
-    return found;
+    return type ? root.getComponentsInChildren(*type) : std::vector<platform::Component*>{};
 }
 
 void StartLine::finishReset() {

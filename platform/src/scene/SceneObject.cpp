@@ -50,15 +50,20 @@ void SceneObject::setParent(SceneObject* parent) {
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {
+    return findAmong(children_, path);
+}
+
+SceneObject* SceneObject::findAmong(const std::vector<std::unique_ptr<SceneObject>>& level,
+                                    std::string_view path) {
     std::string_view head = path, rest;
     if (auto slash = path.find('/'); slash != std::string_view::npos) {
         head = path.substr(0, slash);
         rest = path.substr(slash + 1);
     }
-    for (const auto& child : children_) {
-        if (child->name_ != head) continue;
-        if (rest.empty()) return child.get();
-        if (SceneObject* found = child->findChild(rest)) return found;
+    for (const auto& object : level) {
+        if (object->name_ != head) continue;
+        if (rest.empty()) return object.get();
+        if (SceneObject* found = findAmong(object->children_, rest)) return found;
     }
     return nullptr;
 }
@@ -199,6 +204,17 @@ Component* SceneObject::getComponent(const ComponentType& type) const {
     for (const auto& c : components_)
         if (!c->destroyed_ && type.isA(*c)) return c.get();
     return nullptr;
+}
+
+std::vector<Component*> SceneObject::getComponentsInChildren(const ComponentType& type) const {
+    std::vector<Component*> found;
+    visit(false, [&](const SceneObject& o) {
+        if (o.destroyPending_) return true;
+        for (const auto& c : o.components_)
+            if (!c->destroyed_ && type.isA(*c)) found.push_back(c.get());
+        return true;
+    });
+    return found;
 }
 
 }  // namespace platform
