@@ -143,16 +143,12 @@ void ColliderNative::detach(Collider& c) {
 void ColliderNative::markPending(Collider& c) {
     ColliderNative& n = *c.native_;
     if (!n.world) n.world = &c.scene().physics().impl();
-    if (n.pending) return;
-    n.pending = true;
-    n.world->pendingColliders.push_back(&c);
+    n.world->pendingColliders.mark(c, n.pending);
 }
 
 void ColliderNative::unmarkPending(Collider& c) {
     ColliderNative& n = *c.native_;
-    if (!n.pending) return;
-    n.pending = false;
-    std::erase(n.world->pendingColliders, &c);
+    if (n.world) n.world->pendingColliders.unmark(c, n.pending);
 }
 
 void ColliderNative::refilter(Collider& c) {

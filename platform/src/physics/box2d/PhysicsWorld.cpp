@@ -114,27 +114,15 @@ void PhysicsWorld::Impl::pushCodeMoves(float seconds) {
 }
 
 void PhysicsWorld::Impl::attachPending() {
-    if (!pendingColliders.empty()) {
-        std::vector<Collider*> waiting;
-        waiting.swap(pendingColliders);
-        for (Collider* c : waiting) {
-            if (!nativeOf(*c).pending) continue;
-            nativeOf(*c).pending = false;
-            if (c->isActiveAndEnabled() && !nativeOf(*c).attached()) ColliderNative::attach(*c);
-        }
-    }
-    if (!pendingJoints.empty()) {
-        std::vector<DistanceJoint*> waiting;
-        waiting.swap(pendingJoints);
-        for (DistanceJoint* j : waiting) {
-            if (!nativeOf(*j).pending) continue;
-            if (!j->isActiveAndEnabled() || JointNative::make(*j)) {
-                nativeOf(*j).pending = false;
-            } else {
-                pendingJoints.push_back(j);
-            }
-        }
-    }
+    pendingColliders.attachEach([](Collider& c) -> bool& { return nativeOf(c).pending; },
+                                [](Collider& c) {
+                                    if (c.isActiveAndEnabled() && !nativeOf(c).attached())
+                                        ColliderNative::attach(c);
+                                    return true;
+                                });
+    pendingJoints.attachEach(
+        [](DistanceJoint& j) -> bool& { return nativeOf(j).pending; },
+        [](DistanceJoint& j) { return !j.isActiveAndEnabled() || JointNative::make(j); });
 }
 
 void PhysicsWorld::Impl::followStaticColliders() {

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Time.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "physics/box2d/ContactTracker.h"
 #include "physics/box2d/LayerFilter.h"
+#include "physics/box2d/PendingList.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/ProjectSettings.h"
 
 namespace platform {
@@ -38,9 +39,9 @@ struct PhysicsWorld::Impl {
     b2World world;
     std::vector<BodyNative*> bodies;         // shallower objects first
     std::vector<Collider*> staticColliders;  // those with their own static body
-    std::vector<Collider*> pendingColliders;
+    PendingList<Collider> pendingColliders;
     std::vector<DistanceJoint*> joints;  // in the world
-    std::vector<DistanceJoint*> pendingJoints;
+    PendingList<DistanceJoint> pendingJoints;
     std::uint32_t nextColliderId = 1;
     float lastStepSeconds = Time::fixedStep;
 };
