@@ -1,5 +1,6 @@
 #include "adManager.h"
 
+#include "DataManager.h"
 #include "GameManager.h"
 #include "StartLine.h"
 #include "platform/app/Engine.h"
@@ -78,6 +79,23 @@ void adManager::ShowInterstitialAd() {
     // no after-ad action runs and Switching keeps what the caller set.
     if (!canShowInterstitial()) return;
     log().warning("ShowInterstitialAd: showing waits for the advertising service");
+}
+
+bool adManager::countTowardsInterstitial(int dueAt) {
+    DataManager* data = DataManager::Instance();
+    if (!data) return false;
+    if (data->AD_Counter >= dueAt) {
+        data->AD_Counter = 1;
+        return true;
+    }
+    ++data->AD_Counter;
+    return false;
+}
+
+void adManager::showInterstitialThen(int afterClose) {
+    Switching = afterClose;
+    HideBannerAd();
+    ShowInterstitialAd();
 }
 
 void adManager::SetGameManager(GameManager* gameManager) {
