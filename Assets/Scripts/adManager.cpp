@@ -2,20 +2,12 @@
 
 #include "DataManager.h"
 #include "GameManager.h"
+#include "PersistentInstance.h"
 #include "StartLine.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-
-namespace {
-
-platform::Ref<adManager>& instanceRef() {
-    static platform::Ref<adManager> instance;
-    return instance;
-}
-
-}  // namespace
 
 void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
     t.field("bannerAdUnitId", &adManager::bannerAdUnitId);
@@ -32,16 +24,11 @@ void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
 }
 
 adManager* adManager::_instance() {
-    return instanceRef().get();
+    return PersistentInstance<adManager>::get();
 }
 
 void adManager::onCreate() {
-    if (_instance()) {
-        scene().destroy(object());
-        return;
-    }
-    instanceRef() = this;
-    engine().keepAcrossLoads(object());
+    PersistentInstance<adManager>::claim(*this);
 }
 
 void adManager::MakeBannerAd() {
