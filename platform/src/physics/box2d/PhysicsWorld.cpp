@@ -201,21 +201,14 @@ void PhysicsWorld::setGravity(Vec2 gravity) {
 bool PhysicsWorld::layersCollide(int a, int b) const {
     if (a < 0 || b < 0 || a >= ProjectSettings::layerCount || b >= ProjectSettings::layerCount)
         return false;
-    return (impl_->collisionMasks[a] >> b) & 1u;
+    return ProjectSettings::pairCollides(impl_->collisionMasks, a, b);
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= ProjectSettings::layerCount || b >= ProjectSettings::layerCount)
         return;
     if (layersCollide(a, b) == collide) return;
-    auto& masks = impl_->collisionMasks;
-    if (collide) {
-        masks[a] |= 1u << b;
-        masks[b] |= 1u << a;
-    } else {
-        masks[a] &= ~(1u << b);
-        masks[b] &= ~(1u << a);
-    }
+    ProjectSettings::setPairCollides(impl_->collisionMasks, a, b, collide);
     // Refiltering one side flags every contact of its fixtures and lets the broad phase look
     // for the pairs again; sleeping bodies must wake to fall through or be caught.
     for (BodyNative* n : impl_->bodies) n->body->SetAwake(true);

@@ -32,7 +32,7 @@ struct PhysicsWorld::Impl {
     void writeBack();
 
     Scene& scene;
-    std::array<std::uint32_t, ProjectSettings::layerCount> collisionMasks;
+    ProjectSettings::CollisionMasks collisionMasks;
     // Declared before the world, which keeps pointers to them.
     ContactTracker contacts;
     LayerFilter filter;
