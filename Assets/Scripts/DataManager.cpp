@@ -1,19 +1,11 @@
 #include "DataManager.h"
 
+#include "PersistentInstance.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-
-namespace {
-
-platform::Ref<DataManager>& instanceRef() {
-    static platform::Ref<DataManager> instance;
-    return instance;
-}
-
-}  // namespace
 
 DataManager::DataManager() : fileName("file.dat"), AD_Counter(4) {}
 
@@ -24,16 +16,11 @@ void DataManager::describe(platform::ComponentTypeBuilder<DataManager>& t) {
 }
 
 DataManager* DataManager::Instance() {
-    return instanceRef().get();
+    return PersistentInstance<DataManager>::get();
 }
 
 void DataManager::onCreate() {
-    if (Instance()) {
-        scene().destroy(object());
-        return;
-    }
-    instanceRef() = this;
-    engine().keepAcrossLoads(object());
+    PersistentInstance<DataManager>::claim(*this);
 }
 
 void DataManager::SaveData() {

@@ -230,6 +230,12 @@ std::string DataSetting::ToJson() const {
     return out;
 }
 
+int DataSetting::starsOfFirstStages(int count) const {
+    int total = 0;
+    for (int i = 0; i < count && i < int(stageStarCount.size()); ++i) total += stageStarCount[i];
+    return total;
+}
+
 bool DataSetting::FromJson(std::string_view utf8, DataSetting& out, platform::Log& log) {
     try {
         constexpr std::string_view bom = "\xEF\xBB\xBF";

@@ -28,6 +28,9 @@ public:
 
     bool operator==(const DataSetting& other) const = default;
 
+    // The stars earned in the normal series' stages 1 to `count`.
+    int starsOfFirstStages(int count) const;
+
     // Compact UTF-8 JSON, keys in field order, every float read back bit for bit. Non-finite
     // floats, which JSON cannot hold, are written as 0.
     std::string ToJson() const;

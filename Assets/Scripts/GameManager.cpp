@@ -205,17 +205,10 @@ void GameManager::ResumeGame() {
 
 void GameManager::ExittoMainMenu() {
     PlayEffect(TouchSound.get());
-    DataManager* data = DataManager::Instance();
-    if (data && data->AD_Counter >= 4) {
-        data->AD_Counter = 1;
-        if (adManager* ads = adManager::_instance()) {
-            ads->Switching = 2;
-            ads->HideBannerAd();
-            ads->ShowInterstitialAd();
-        }
+    if (adManager::countTowardsInterstitial(4)) {
+        if (adManager* ads = adManager::_instance()) ads->showInterstitialThen(2);
         return;
     }
-    if (data) ++data->AD_Counter;
     engine().time().setTimeScale(1.0f);
     hideBanner();
     engine().loadScene("Menu");
@@ -240,11 +233,8 @@ void GameManager::NextStageButton() {
     PlayEffect(TouchSound.get());
     bool passes = true;
     if (NotAllow) {
-        int S = 0;
-        if (const DataManager* data = DataManager::Instance()) {
-            const std::vector<int>& stars = data->dataSetting.stageStarCount;
-            for (int i = 0; i < N && i < int(stars.size()); ++i) S += stars[i];
-        }
+        const DataManager* data = DataManager::Instance();
+        const int S = data ? data->dataSetting.starsOfFirstStages(N) : 0;
         // Single precision on purpose: the thresholds are those of N × 2.7f.
         const float needed = float(N) * 2.7f + float(SpecialNumber);
         passes = needed <= float(S);
@@ -281,17 +271,10 @@ platform::Routine GameManager::TurnOffBlockLyaer() {
 }
 
 void GameManager::NextStageTransition() {
-    DataManager* data = DataManager::Instance();
-    if (data && data->AD_Counter >= 4) {
-        data->AD_Counter = 1;
-        if (adManager* ads = adManager::_instance()) {
-            ads->Switching = 1;
-            ads->HideBannerAd();
-            ads->ShowInterstitialAd();
-        }
+    if (adManager::countTowardsInterstitial(4)) {
+        if (adManager* ads = adManager::_instance()) ads->showInterstitialThen(1);
         return;
     }
-    if (data) ++data->AD_Counter;
     hideBanner();
     engine().loadScene(SceneNumberForAD);
 }

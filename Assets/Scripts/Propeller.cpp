@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Angles.h"
 #include "platform/physics/Body.h"
 #include "platform/scene/SceneObject.h"
 
@@ -116,7 +117,8 @@ void Propeller::SpawnParticles(platform::Vec2 collisionPoint, platform::Vec2 nor
     platform::SceneObject* particles =
         particleEffectTemplate.empty() ? nullptr : engine().instantiate(particleEffectTemplate, at);
     if (!GlowTemplate2.empty()) engine().instantiate(GlowTemplate2, at);
-    if (particles) particles->setRotation(std::atan2(normal.y, normal.x) * 57.29578f - 90.0f);
+    if (particles)
+        particles->setRotation(platform::radiansToDegrees(std::atan2(normal.y, normal.x)) - 90.0f);
 }
 
 void Propeller::PlayCrashSound() {

@@ -13,11 +13,7 @@ void StageLimitor::describe(platform::ComponentTypeBuilder<StageLimitor>& t) {
 
 int StageLimitor::starsBefore() const {
     const DataManager* data = DataManager::Instance();
-    if (!data) return 0;
-    const std::vector<int>& stars = data->dataSetting.stageStarCount;
-    int total = 0;
-    for (int i = 0; i < NumberOfStage - 1 && i < int(stars.size()); ++i) total += stars[i];
-    return total;
+    return data ? data->dataSetting.starsOfFirstStages(NumberOfStage - 1) : 0;
 }
 
 // The stage buttons' unlock rule lives with the stage select; this only reads the total.

@@ -215,25 +215,14 @@ void StartLine::ResetTextPosition() {
 
 void StartLine::ResetGame() {
     GameManager::PlayEffect(gameManagerScriptHere.get(), TouchSound.get());
-    DataManager* data = DataManager::Instance();
     adManager* ads = adManager::_instance();
-    if (data && data->AD_Counter > 6) {
-        data->AD_Counter = 1;
-        if (ads && ads->canShowInterstitial()) {
-            ads->Switching = 3;
-            ads->HideBannerAd();
-            ads->ShowInterstitialAd();
-            return;
-        }
-        // No interstitial can be shown, so no closed ad would ever bring the reset: a death or a
-        // time over would leave the stage frozen. Reset now instead.
-        if (ads) ads->HideBannerAd();
-        resetBody();
-        finishReset();
+    if (adManager::countTowardsInterstitial(7) && ads && ads->canShowInterstitial()) {
+        ads->showInterstitialThen(3);
         return;
     }
+    // With no interstitial to show, no closed ad would ever bring the reset: a death or a time
+    // over would leave the stage frozen. An ad that is due but cannot be shown resets now too.
     if (ads) ads->HideBannerAd();
-    if (data) ++data->AD_Counter;
     resetBody();
     finishReset();
 }
@@ -317,16 +306,8 @@ platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,
 
 std::vector<platform::Component*> StartLine::componentsOfClass(const platform::SceneObject& root,
                                                                std::string_view className) const {
-    std::vector<platform::Component*> found;
     const platform::ComponentType* type = engine().registry().find(className);
-    if (!type) return found;
-    root.visit(false, [&](const platform::SceneObject& o) {
-        if (o.isDestroyPending()) return true;
-        for (platform::Component* c : o.getComponents<platform::Component>())
-            if (type->isA(*c)) found.push_back(c);
-        return true;
-    });
-    return found;
+    return type ? root.getComponentsInChildren(*type) : std::vector<platform::Component*>{};
 }
 
 void StartLine::finishReset() {

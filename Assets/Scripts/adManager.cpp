@@ -1,20 +1,13 @@
 #include "adManager.h"
 
+#include "DataManager.h"
 #include "GameManager.h"
+#include "PersistentInstance.h"
 #include "StartLine.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-
-namespace {
-
-platform::Ref<adManager>& instanceRef() {
-    static platform::Ref<adManager> instance;
-    return instance;
-}
-
-}  // namespace
 
 void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
     t.field("bannerAdUnitId", &adManager::bannerAdUnitId);
@@ -31,16 +24,11 @@ void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
 }
 
 adManager* adManager::_instance() {
-    return instanceRef().get();
+    return PersistentInstance<adManager>::get();
 }
 
 void adManager::onCreate() {
-    if (_instance()) {
-        scene().destroy(object());
-        return;
-    }
-    instanceRef() = this;
-    engine().keepAcrossLoads(object());
+    PersistentInstance<adManager>::claim(*this);
 }
 
 void adManager::MakeBannerAd() {
@@ -78,6 +66,23 @@ void adManager::ShowInterstitialAd() {
     // no after-ad action runs and Switching keeps what the caller set.
     if (!canShowInterstitial()) return;
     log().warning("ShowInterstitialAd: showing waits for the advertising service");
+}
+
+bool adManager::countTowardsInterstitial(int dueAt) {
+    DataManager* data = DataManager::Instance();
+    if (!data) return false;
+    if (data->AD_Counter >= dueAt) {
+        data->AD_Counter = 1;
+        return true;
+    }
+    ++data->AD_Counter;
+    return false;
+}
+
+void adManager::showInterstitialThen(int afterClose) {
+    Switching = afterClose;
+    HideBannerAd();
+    ShowInterstitialAd();
 }
 
 void adManager::SetGameManager(GameManager* gameManager) {

@@ -50,6 +50,13 @@ public:
     void ShowInterstitialAd();
     // Whether ShowInterstitialAd would show one now.
     bool canShowInterstitial() const;
+    // The pacing that retries and stage changes share through DataManager's AD_Counter, each
+    // with its own limit: true when the counter has reached `dueAt`, which starts it again at 1;
+    // otherwise it goes up by one. Without a DataManager no ad is ever due.
+    static bool countTowardsInterstitial(int dueAt);
+    // Hides the banner and shows the interstitial; `afterClose` goes into Switching and names
+    // what the closed ad brings (1 the next stage, 2 the menu, 3 the stage reset).
+    void showInterstitialThen(int afterClose);
     void SetGameManager(GameManager* gameManager);
     void SetStartLine(StartLine* startLine);
 

@@ -10,12 +10,12 @@ void realTimeStarChange::describe(platform::ComponentTypeBuilder<realTimeStarCha
 
 void realTimeStarChange::onStart() {
     if (!sourceTextWithEvent || !targetText) return;
-    sourceTextWithEvent->OnTextChanged.subscribe(
+    sourceTextWithEvent->OnTextChanged.add(
         this, [this](const std::string& text) { UpdateTargetText(text); });
 }
 
 void realTimeStarChange::onDestroy() {
-    if (sourceTextWithEvent) sourceTextWithEvent->OnTextChanged.unsubscribe(this);
+    if (sourceTextWithEvent) sourceTextWithEvent->OnTextChanged.remove(this);
 }
 
 void realTimeStarChange::UpdateTargetText(const std::string& newText) {

@@ -7,87 +7,64 @@
 #include "platform/core/Vec3.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TypedField.h"
 
 namespace platform {
 
 namespace {
 
-void loadField(FieldKind kind, void* at, std::array<float, 4>& v, std::string& text) {
-    switch (kind) {
-        case FieldKind::Bool:
-            v[0] = *static_cast<bool*>(at) ? 1.0f : 0.0f;
-            break;
-        case FieldKind::Int:
-            v[0] = static_cast<float>(*static_cast<int*>(at));
-            break;
-        case FieldKind::Float:
-            v[0] = *static_cast<float*>(at);
-            break;
-        case FieldKind::String:
-            text = *static_cast<std::string*>(at);
-            break;
-        case FieldKind::Vec2: {
-            Vec2 p = *static_cast<Vec2*>(at);
-            v = {p.x, p.y, 0.0f, 0.0f};
-            break;
-        }
-        case FieldKind::Vec3: {
-            Vec3 p = *static_cast<Vec3*>(at);
-            v = {p.x, p.y, p.z, 0.0f};
-            break;
-        }
-        case FieldKind::Color: {
-            Color c = *static_cast<Color*>(at);
-            v = {c.r, c.g, c.b, c.a};
-            break;
-        }
-        default:
-            break;
+using Channels = std::array<float, 4>;
+
+// A field read into a track's channels: numbers in channel 0, vectors and colours one channel
+// per component, strings beside them.
+struct ChannelReader {
+    Channels& v;
+    std::string& text;
+    void operator()(bool f) { v[0] = f ? 1.0f : 0.0f; }
+    void operator()(int f) { v[0] = static_cast<float>(f); }
+    void operator()(float f) { v[0] = f; }
+    void operator()(const std::string& f) { text = f; }
+    void operator()(Vec2 f) { v = {f.x, f.y, 0.0f, 0.0f}; }
+    void operator()(Vec3 f) { v = {f.x, f.y, f.z, 0.0f}; }
+    void operator()(Color f) { v = {f.r, f.g, f.b, f.a}; }
+};
+
+// The reverse; of a vector or colour only the channels some track touched are written.
+struct ChannelWriter {
+    const Channels& v;
+    unsigned touched;
+    const std::string& text;
+    void set(float& to, int channel) const {
+        if (touched & (1u << channel)) to = v[channel];
     }
+    void operator()(bool& f) const { f = v[0] >= 0.5f; }
+    void operator()(int& f) const { f = static_cast<int>(std::lround(v[0])); }
+    void operator()(float& f) const { f = v[0]; }
+    void operator()(std::string& f) const { f = text; }
+    void operator()(Vec2& f) const {
+        set(f.x, 0);
+        set(f.y, 1);
+    }
+    void operator()(Vec3& f) const {
+        set(f.x, 0);
+        set(f.y, 1);
+        set(f.z, 2);
+    }
+    void operator()(Color& f) const {
+        set(f.r, 0);
+        set(f.g, 1);
+        set(f.b, 2);
+        set(f.a, 3);
+    }
+};
+
+void loadField(FieldKind kind, void* at, Channels& v, std::string& text) {
+    withTypedField(kind, at, ChannelReader{v, text});
 }
 
-void storeField(FieldKind kind, void* at, const std::array<float, 4>& v, unsigned touched,
+void storeField(FieldKind kind, void* at, const Channels& v, unsigned touched,
                 const std::string& text) {
-    auto set = [&](float& to, int channel) {
-        if (touched & (1u << channel)) to = v[channel];
-    };
-    switch (kind) {
-        case FieldKind::Bool:
-            *static_cast<bool*>(at) = v[0] >= 0.5f;
-            break;
-        case FieldKind::Int:
-            *static_cast<int*>(at) = static_cast<int>(std::lround(v[0]));
-            break;
-        case FieldKind::Float:
-            *static_cast<float*>(at) = v[0];
-            break;
-        case FieldKind::String:
-            *static_cast<std::string*>(at) = text;
-            break;
-        case FieldKind::Vec2: {
-            Vec2& p = *static_cast<Vec2*>(at);
-            set(p.x, 0);
-            set(p.y, 1);
-            break;
-        }
-        case FieldKind::Vec3: {
-            Vec3& p = *static_cast<Vec3*>(at);
-            set(p.x, 0);
-            set(p.y, 1);
-            set(p.z, 2);
-            break;
-        }
-        case FieldKind::Color: {
-            Color& c = *static_cast<Color*>(at);
-            set(c.r, 0);
-            set(c.g, 1);
-            set(c.b, 2);
-            set(c.a, 3);
-            break;
-        }
-        default:
-            break;
-    }
+    withTypedField(kind, at, ChannelWriter{v, touched, text});
 }
 
 // "state \"Idle\", " for the first state that plays the clip.

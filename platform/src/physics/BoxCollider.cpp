@@ -1,7 +1,8 @@
 #include "platform/physics/BoxCollider.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "platform/core/Angles.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ bool BoxCollider::outline(ColliderOutline& out, std::string& error) const {
         error = "size must be above 0 on both axes";
         return false;
     }
-    const float a = angle_ * std::numbers::pi_v<float> / 180.0f;
+    const float a = degreesToRadians(angle_);
     const Vec2 u = Vec2{std::cos(a), std::sin(a)} * (0.5f * size_.x);
     const Vec2 v = Vec2{-std::sin(a), std::cos(a)} * (0.5f * size_.y);
     const Vec2 c = offset();

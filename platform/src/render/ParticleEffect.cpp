@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/app/Engine.h"
+#include "platform/core/Angles.h"
 #include "platform/render/Painter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -74,8 +74,7 @@ void ParticleEffect::emit(int count) {
     Vec2 origin = object().position().xy();
     float base = direction_ + object().rotation();
     for (int i = 0; i < count && int(particles_.size()) < maxParticles_; ++i) {
-        float angle =
-            (base + random.range(-0.5f, 0.5f) * spread_) * std::numbers::pi_v<float> / 180.0f;
+        float angle = degreesToRadians(base + random.range(-0.5f, 0.5f) * spread_);
         float speed = speed_ * (1.0f - std::clamp(speedVariation_, 0.0f, 1.0f) * random.value());
         particles_.push_back({origin, Vec2(std::cos(angle), std::sin(angle)) * speed, 0.0f});
     }

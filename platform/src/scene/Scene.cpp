@@ -72,17 +72,7 @@ SceneObject* Scene::find(std::string_view nameOrPath) const {
 }
 
 SceneObject* Scene::findPath(std::string_view path) const {
-    std::string_view head = path, rest;
-    if (auto slash = path.find('/'); slash != std::string_view::npos) {
-        head = path.substr(0, slash);
-        rest = path.substr(slash + 1);
-    }
-    for (const auto& root : roots_) {
-        if (root->name() != head) continue;
-        if (rest.empty()) return root.get();
-        if (SceneObject* found = root->findChild(rest)) return found;
-    }
-    return nullptr;
+    return SceneObject::findAmong(roots_, path);
 }
 
 void Scene::destroy(SceneObject& object) {

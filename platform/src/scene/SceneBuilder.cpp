@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/TypedField.h"
 
 namespace platform {
 
@@ -20,34 +21,30 @@ void apply(SceneObject& object, const ObjectProperties& p) {
     if (p.active) object.setActive(*p.active);
 }
 
+void take(bool& to, const FieldValue& v) {
+    to = v.flag;
+}
+void take(int& to, const FieldValue& v) {
+    to = v.whole;
+}
+void take(float& to, const FieldValue& v) {
+    to = v.number;
+}
+void take(std::string& to, const FieldValue& v) {
+    to = v.text;
+}
+void take(Vec2& to, const FieldValue& v) {
+    to = v.vector.xy();
+}
+void take(Vec3& to, const FieldValue& v) {
+    to = v.vector;
+}
+void take(Color& to, const FieldValue& v) {
+    to = v.color;
+}
+
 void writeValue(void* address, const FieldValue& v) {
-    switch (v.kind) {
-        case FieldKind::Bool:
-            *static_cast<bool*>(address) = v.flag;
-            break;
-        case FieldKind::Int:
-            *static_cast<int*>(address) = v.whole;
-            break;
-        case FieldKind::Float:
-            *static_cast<float*>(address) = v.number;
-            break;
-        case FieldKind::String:
-            *static_cast<std::string*>(address) = v.text;
-            break;
-        case FieldKind::Vec2:
-            *static_cast<Vec2*>(address) = v.vector.xy();
-            break;
-        case FieldKind::Vec3:
-            *static_cast<Vec3*>(address) = v.vector;
-            break;
-        case FieldKind::Color:
-            *static_cast<Color*>(address) = v.color;
-            break;
-        case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef:
-        case FieldKind::List:
-            break;
-    }
+    withTypedField(v.kind, address, [&](auto& field) { take(field, v); });
 }
 
 // The path a placement's copy has in the placing file: its own name, else the template root's.

@@ -1,8 +1,8 @@
 #include "platform/scene/SceneObject.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "platform/core/Angles.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ComponentType.h"
@@ -10,18 +10,6 @@
 #include "platform/scene/SceneContext.h"
 
 namespace platform {
-
-namespace {
-constexpr float degToRad = std::numbers::pi_v<float> / 180.0f;
-
-Vec2 rotate(Vec2 v, float c, float s) {
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-Vec2 rotate(Vec2 v, float degrees) {
-    return rotate(v, std::cos(degrees * degToRad), std::sin(degrees * degToRad));
-}
-}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
@@ -68,15 +56,20 @@ void SceneObject::setParent(SceneObject* parent) {
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {
+    return findAmong(children_, path);
+}
+
+SceneObject* SceneObject::findAmong(const std::vector<std::unique_ptr<SceneObject>>& level,
+                                    std::string_view path) {
     std::string_view head = path, rest;
     if (auto slash = path.find('/'); slash != std::string_view::npos) {
         head = path.substr(0, slash);
         rest = path.substr(slash + 1);
     }
-    for (const auto& child : children_) {
-        if (child->name_ != head) continue;
-        if (rest.empty()) return child.get();
-        if (SceneObject* found = child->findChild(rest)) return found;
+    for (const auto& object : level) {
+        if (object->name_ != head) continue;
+        if (rest.empty()) return object.get();
+        if (SceneObject* found = findAmong(object->children_, rest)) return found;
     }
     return nullptr;
 }
@@ -107,8 +100,8 @@ void SceneObject::refreshPose() const {
         const Vec3 p = parent_->worldScale_;
         worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
     }
-    worldCos_ = std::cos(worldRotation_ * degToRad);
-    worldSin_ = std::sin(worldRotation_ * degToRad);
+    worldCos_ = std::cos(degreesToRadians(worldRotation_));
+    worldSin_ = std::sin(degreesToRadians(worldRotation_));
     poseStale_ = false;
 }
 
@@ -126,22 +119,22 @@ void SceneObject::setRotation(float worldDegrees) {
 
 Vec2 SceneObject::right() const {
     refreshPose();
-    return rotate({1.0f, 0.0f}, worldCos_, worldSin_);
+    return rotated({1.0f, 0.0f}, worldCos_, worldSin_);
 }
 Vec2 SceneObject::up() const {
     refreshPose();
-    return rotate({0.0f, 1.0f}, worldCos_, worldSin_);
+    return rotated({0.0f, 1.0f}, worldCos_, worldSin_);
 }
 
 Vec2 SceneObject::transformPoint(Vec2 local) const {
     refreshPose();
     const Vec3 s = worldScale_;
-    return worldPosition_.xy() + rotate({local.x * s.x, local.y * s.y}, worldCos_, worldSin_);
+    return worldPosition_.xy() + rotated({local.x * s.x, local.y * s.y}, worldCos_, worldSin_);
 }
 
 Vec2 SceneObject::inverseTransformPoint(Vec2 world) const {
     Vec3 s = lossyScale();
-    Vec2 v = rotate(world - position().xy(), -rotation());
+    Vec2 v = rotated(world - position().xy(), -rotation());
     return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f};
 }
 
@@ -233,6 +226,17 @@ Component* SceneObject::getComponent(const ComponentType& type) const {
     for (const auto& c : components_)
         if (!c->destroyed_ && type.isA(*c)) return c.get();
     return nullptr;
+}
+
+std::vector<Component*> SceneObject::getComponentsInChildren(const ComponentType& type) const {
+    std::vector<Component*> found;
+    visit(false, [&](const SceneObject& o) {
+        if (o.destroyPending_) return true;
+        for (const auto& c : o.components_)
+            if (!c->destroyed_ && type.isA(*c)) found.push_back(c.get());
+        return true;
+    });
+    return found;
 }
 
 }  // namespace platform

@@ -25,13 +25,14 @@ struct StarMirror : ::testing::Test {
         h.step();
         source = h.component<platform::UiText>("Source");
         events = &h.component<starCountSource>("Source")->OnTextChanged;
-        events->subscribe(this, [this](const std::string& t) { raised.push_back(t); });
+        events->add(&listener, [this](const std::string& t) { raised.push_back(t); });
     }
     std::string target(const char* name) const {
         return h.component<platform::UiText>(name)->text();
     }
 
     support::Harness h;
+    platform::Lifetime listener;
     platform::UiText* source = nullptr;
     starCountSource::TextChangedEvent* events = nullptr;
     std::vector<std::string> raised;
@@ -65,18 +66,19 @@ TEST_F(StarMirror, DestroyedMirrorNoLongerReceives) {
 }
 
 TEST_F(StarMirror, MirrorWithoutATargetNeverSubscribes) {
-    events->unsubscribe(this);
+    events->remove(&listener);
     h.scene()->destroy(*h.find("MirrorA"));
     h.scene()->destroy(*h.find("MirrorB"));
     h.step();
-    EXPECT_FALSE(events->hasSubscribers());
+    EXPECT_TRUE(events->empty());
 }
 
 TEST_F(StarMirror, HandlerMayUnsubscribeWhileTheEventIsRaised) {
     int late = 0;
-    events->subscribe(&late, [&](const std::string&) {
+    platform::Lifetime lateListener;
+    events->add(&lateListener, [&](const std::string&) {
         ++late;
-        events->unsubscribe(&late);
+        events->remove(&lateListener);
     });
     source->setText("1");
     h.step();

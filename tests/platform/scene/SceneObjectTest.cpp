@@ -75,6 +75,36 @@ TEST_F(SceneObjects, SearchesSeeActiveObjectsInHierarchyOrder) {
     EXPECT_EQ(c.path(), "A/C");
 }
 
+TEST_F(SceneObjects, PathsTrySiblingsOfTheSameNameInTurn) {
+    SceneObject& first = scene->createObject("A");
+    first.createChild("Only");
+    SceneObject& second = scene->createObject("A");
+    SceneObject& deep = second.createChild("B").createChild("C");
+    EXPECT_EQ(scene->findPath("A"), &first);
+    EXPECT_EQ(scene->findPath("A/B/C"), &deep);
+    EXPECT_EQ(second.findChild("B/C"), &deep);
+    EXPECT_EQ(first.findChild("B/C"), nullptr);
+    EXPECT_EQ(scene->findPath("A/B/Nowhere"), nullptr);
+}
+
+TEST_F(SceneObjects, SearchByRegisteredClassSkipsObjectsWaitingToBeDestroyed) {
+    engine.registry().add<Marker>("Marker");
+    const ComponentType& marker = *engine.registry().find("Marker");
+    SceneObject& root = scene->createObject("Root");
+    Marker& own = root.addComponent<Marker>();
+    SceneObject& doomed = root.createChild("Doomed");
+    doomed.addComponent<Marker>();
+    Marker& belowDoomed = doomed.createChild("Below").addComponent<Marker>();
+    SceneObject& off = root.createChild("Off");
+    off.addComponent<Marker>();
+    off.setActive(false);
+    Marker& last = root.createChild("Last").addComponent<Marker>();
+    root.addComponent<Counter>();
+    scene->destroy(doomed);
+    EXPECT_EQ(root.getComponentsInChildren(marker),
+              (std::vector<Component*>{&own, &belowDoomed, &last}));
+}
+
 TEST_F(SceneObjects, LifecycleHooksFollowActivation) {
     SceneObject& a = scene->createObject("A");
     SceneObject& hidden = a.createChild("Hidden");

@@ -12,32 +12,56 @@ namespace platform {
 // Callbacks that live as long as their owner (a component, or anything else with a Lifetime;
 // null: as long as the list). A listener
 // whose owner is gone is skipped and dropped; a callback may subscribe another while the list
-// is being called.
+// is being called, or remove listeners (its own too): a removed one is not called again.
 template <class... Args>
 class ListenerList {
 public:
     void add(const Lifetime* owner, std::function<void(Args...)> callback) {
-        listeners_.push_back({owner ? owner->lifetimeToken() : std::weak_ptr<const void>{},
-                              owner != nullptr, std::move(callback)});
+        listeners_.push_back({owner ? owner->lifetimeToken() : std::weak_ptr<const void>{}, owner,
+                              std::move(callback)});
+    }
+
+    // Drops every listener the owner added.
+    void remove(const Lifetime* owner) {
+        if (!owner) return;
+        for (Listener& l : listeners_)
+            if (l.ownerAddress == owner) l.removed = true;
+        if (calling_ == 0) prune();
+    }
+
+    // Whether a call would reach anyone.
+    bool empty() const {
+        for (const Listener& l : listeners_)
+            if (!l.gone()) return false;
+        return true;
     }
 
     void call(Args... args) {
-        std::erase_if(listeners_, [](const Listener& l) { return l.ownerGone(); });
+        if (calling_ == 0) prune();
+        ++calling_;
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
-            if (listeners_[i].ownerGone()) continue;
+            if (listeners_[i].gone()) continue;
             auto callback = listeners_[i].callback;  // the list may grow while it runs
             callback(args...);
         }
+        --calling_;
     }
 
 private:
     struct Listener {
         std::weak_ptr<const void> owner;
-        bool hasOwner;
+        const Lifetime* ownerAddress;
         std::function<void(Args...)> callback;
-        bool ownerGone() const { return hasOwner && owner.expired(); }
+        bool removed = false;
+        bool gone() const { return removed || (ownerAddress && owner.expired()); }
     };
+
+    void prune() {
+        std::erase_if(listeners_, [](const Listener& l) { return l.gone(); });
+    }
+
     std::vector<Listener> listeners_;
+    int calling_ = 0;
 };
 
 }  // namespace platform

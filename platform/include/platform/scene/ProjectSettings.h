@@ -13,11 +13,28 @@ namespace platform {
 // when its scene loads and may then switch pairs at run time.
 struct ProjectSettings {
     static constexpr int layerCount = 32;
+    // Bit b of masks[a]: layers a and b collide. Symmetric.
+    using CollisionMasks = std::array<std::uint32_t, layerCount>;
+
+    // The one read and write of such a matrix, for these settings and for a physics world's
+    // copy. Layers 0..31; the caller checks the range.
+    static bool pairCollides(const CollisionMasks& masks, int a, int b) {
+        return (masks[a] >> b) & 1u;
+    }
+    static void setPairCollides(CollisionMasks& masks, int a, int b, bool collide) {
+        if (collide) {
+            masks[a] |= 1u << b;
+            masks[b] |= 1u << a;
+        } else {
+            masks[a] &= ~(1u << b);
+            masks[b] &= ~(1u << a);
+        }
+    }
 
     std::vector<std::string> tags;
     std::array<std::string, layerCount> layers{};
-    // Bit b of collisionMasks[a]: layers a and b collide. Symmetric; all set by default.
-    std::array<std::uint32_t, layerCount> collisionMasks;
+    // All set by default.
+    CollisionMasks collisionMasks;
 
     ProjectSettings() {
         collisionMasks.fill(0xFFFFFFFFu);
@@ -36,15 +53,9 @@ struct ProjectSettings {
             if (t == tag) return true;
         return false;
     }
-    bool layersCollide(int a, int b) const { return (collisionMasks[a] >> b) & 1u; }
+    bool layersCollide(int a, int b) const { return pairCollides(collisionMasks, a, b); }
     void setLayersCollide(int a, int b, bool collide) {
-        if (collide) {
-            collisionMasks[a] |= 1u << b;
-            collisionMasks[b] |= 1u << a;
-        } else {
-            collisionMasks[a] &= ~(1u << b);
-            collisionMasks[b] &= ~(1u << a);
-        }
+        setPairCollides(collisionMasks, a, b, collide);
     }
 };
 

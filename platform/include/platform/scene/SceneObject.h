@@ -121,6 +121,9 @@ public:
     }
     // The first component of a registered class (by its ComponentType: a class known by name).
     Component* getComponent(const ComponentType& type) const;
+    // Every component of a registered class in the active subtree, in hierarchy order; objects
+    // waiting to be destroyed hold none (their children are still searched).
+    std::vector<Component*> getComponentsInChildren(const ComponentType& type) const;
     // This object and its subtree in hierarchy order (an object's own components first, then
     // each child's subtree); inactive objects and their subtrees are skipped unless asked.
     template <class T>
@@ -162,6 +165,10 @@ private:
     // so the walk stops there.
     void poseChanged();
     void refreshPose() const;
+    // Walks "A/B/C" down from one level of siblings (a scene's roots, or an object's children).
+    static SceneObject* findAmong(const std::vector<std::unique_ptr<SceneObject>>& level,
+                                  std::string_view path);
+
     void refreshActive(bool parentActive);
     void collectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
     void runCreateAndEnable();

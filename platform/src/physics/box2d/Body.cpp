@@ -96,9 +96,9 @@ void Body::onEnable() {
     Vec2 p = object().position().xy();
     float r = object().rotation();
     def.position = platform::toB2(p);
-    def.angle = r * degToRad;
+    def.angle = degreesToRadians(r);
     def.linearVelocity = platform::toB2(velocity_);
-    def.angularVelocity = angularVelocity_ * degToRad;
+    def.angularVelocity = degreesToRadians(angularVelocity_);
     def.linearDamping = linearDamping_;
     def.angularDamping = angularDamping_;
     def.gravityScale = gravityScale_;
@@ -123,7 +123,7 @@ void Body::onDisable() {
     if (!b) return;
     PhysicsWorld::Impl& w = *n.world;
     velocity_ = toVec2(b->GetLinearVelocity());
-    angularVelocity_ = b->GetAngularVelocity() * radToDeg;
+    angularVelocity_ = radiansToDegrees(b->GetAngularVelocity());
     for (b2JointEdge* edge = b->GetJointList(); edge;) {
         b2Joint* joint = edge->joint;
         edge = edge->next;
@@ -205,12 +205,12 @@ void Body::setVelocity(Vec2 v) {
 }
 
 float Body::angularVelocity() const {
-    return native_->body ? native_->body->GetAngularVelocity() * radToDeg : angularVelocity_;
+    return native_->body ? radiansToDegrees(native_->body->GetAngularVelocity()) : angularVelocity_;
 }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (b2Body* b = native_->body) b->SetAngularVelocity(degreesPerSecond * degToRad);
+    if (b2Body* b = native_->body) b->SetAngularVelocity(degreesToRadians(degreesPerSecond));
 }
 
 void Body::setGravityScale(float scale) {

@@ -72,7 +72,7 @@ void ColliderNative::attach(Collider& c) {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = toB2(at);
-        def.angle = turn * degToRad;
+        def.angle = degreesToRadians(turn);
         target = w.world.CreateBody(&def);
     }
     b2FixtureDef fixture;
@@ -144,16 +144,12 @@ void ColliderNative::detach(Collider& c) {
 void ColliderNative::markPending(Collider& c) {
     ColliderNative& n = *c.native_;
     if (!n.world) n.world = &PhysicsWorld::of(c.scene()).impl();
-    if (n.pending) return;
-    n.pending = true;
-    n.world->pendingColliders.push_back(&c);
+    n.world->pendingColliders.mark(c, n.pending);
 }
 
 void ColliderNative::unmarkPending(Collider& c) {
     ColliderNative& n = *c.native_;
-    if (!n.pending) return;
-    n.pending = false;
-    std::erase(n.world->pendingColliders, &c);
+    if (n.world) n.world->pendingColliders.unmark(c, n.pending);
 }
 
 void ColliderNative::refilter(Collider& c) {

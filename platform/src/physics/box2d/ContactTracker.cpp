@@ -143,14 +143,19 @@ void ContactTracker::dispatch() {
     }
 }
 
+template <class Deliver>
+void ContactTracker::eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver) {
+    for (int s = 0; s < 2; ++s) {
+        if (!pair.alive) return;
+        if (begin) pair.announced[s] = true;
+        if (!pair.announced[s]) continue;
+        deliver(s, pair.side[s], pair.side[1 - s]);
+    }
+}
+
 void ContactTracker::deliverPair(Pair& pair, bool begin) {
     if (pair.trigger) {
-        for (int s = 0; s < 2; ++s) {
-            if (!pair.alive) return;
-            if (begin) pair.announced[s] = true;
-            if (!pair.announced[s]) continue;
-            const Side& self = pair.side[s];
-            const Side& other = pair.side[1 - s];
+        eachAnnouncedSide(pair, begin, [&](int, const Side& self, const Side& other) {
             const Overlap overlap{other.object, other.collider, self.collider, other.body};
             if (begin) {
                 deliverSide(
@@ -159,7 +164,7 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
                 deliverSide(
                     self, [&](Component& c) { c.onOverlapContinue(overlap); }, &pair.alive);
             }
-        }
+        });
         return;
     }
 
@@ -180,16 +185,11 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
     c.contactCount = static_cast<int>(c.points.size());
     Vec2 relative =
         begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
-    for (int s = 0; s < 2; ++s) {
-        if (!pair.alive) return;
+    eachAnnouncedSide(pair, begin, [&](int s, const Side& self, const Side& other) {
         if (s == 1) {
             for (ContactPoint& point : c.points) point.normal = -point.normal;
             relative = -relative;
         }
-        if (begin) pair.announced[s] = true;
-        if (!pair.announced[s]) continue;
-        const Side& self = pair.side[s];
-        const Side& other = pair.side[1 - s];
         c.other = other.object;
         c.otherCollider = other.collider;
         c.collider = self.collider;
@@ -202,7 +202,7 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
             deliverSide(
                 self, [&](Component& receiver) { receiver.onContactContinue(c); }, &pair.alive);
         }
-    }
+    });
 }
 
 void ContactTracker::deliverEnd(const Ended& ended) {

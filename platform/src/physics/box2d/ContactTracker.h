@@ -61,6 +61,10 @@ private:
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void compact();
     void deliverPair(Pair& pair, bool begin);
+    // Calls deliver(s, self, other) for each side that was told the pair began (telling it now
+    // when `begin`), until a callback ends the pair.
+    template <class Deliver>
+    static void eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver);
     void deliverEnd(const Ended& ended);
 
     std::vector<Pair> pairs_;  // in the order they first touched; dead ones compacted away

@@ -78,16 +78,12 @@ void JointNative::unmake(DistanceJoint& j) {
 void JointNative::markPending(DistanceJoint& j) {
     JointNative& n = *j.native_;
     if (!n.world) n.world = &PhysicsWorld::of(j.scene()).impl();
-    if (n.pending) return;
-    n.pending = true;
-    n.world->pendingJoints.push_back(&j);
+    n.world->pendingJoints.mark(j, n.pending);
 }
 
 void JointNative::unmarkPending(DistanceJoint& j) {
     JointNative& n = *j.native_;
-    if (!n.pending) return;
-    n.pending = false;
-    std::erase(n.world->pendingJoints, &j);
+    if (n.world) n.world->pendingJoints.unmark(j, n.pending);
 }
 
 void JointNative::breakOverloaded(PhysicsWorld::Impl& w, float seconds) {

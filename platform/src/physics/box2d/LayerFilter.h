@@ -2,9 +2,6 @@
 
 #include <box2d/box2d.h>
 
-#include <array>
-#include <cstdint>
-
 #include "platform/scene/ProjectSettings.h"
 
 namespace platform {
@@ -13,8 +10,7 @@ namespace platform {
 // number in its filter's groupIndex and this filter looks the pair up in the collision matrix.
 class LayerFilter : public b2ContactFilter {
 public:
-    explicit LayerFilter(const std::array<std::uint32_t, ProjectSettings::layerCount>& masks)
-        : masks_(masks) {}
+    explicit LayerFilter(const ProjectSettings::CollisionMasks& masks) : masks_(masks) {}
 
     static int layerOf(const b2Fixture* fixture) { return fixture->GetFilterData().groupIndex; }
     static b2Filter filterFor(int layer) {
@@ -24,11 +20,11 @@ public:
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return (masks_[layerOf(a)] >> layerOf(b)) & 1u;
+        return ProjectSettings::pairCollides(masks_, layerOf(a), layerOf(b));
     }
 
 private:
-    const std::array<std::uint32_t, ProjectSettings::layerCount>& masks_;
+    const ProjectSettings::CollisionMasks& masks_;
 };
 
 }  // namespace platform

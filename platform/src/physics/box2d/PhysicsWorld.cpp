@@ -36,7 +36,7 @@ void wakeTouching(b2Body* body) {
 }
 
 void teleport(b2Body* body, Pose pose) {
-    body->SetTransform(toB2(pose.position), pose.rotation * degToRad);
+    body->SetTransform(toB2(pose.position), degreesToRadians(pose.rotation));
     body->SetAwake(true);
     wakeTouching(body);
 }
@@ -112,27 +112,15 @@ void PhysicsWorld::Impl::pushCodeMoves(float seconds) {
 }
 
 void PhysicsWorld::Impl::attachPending() {
-    if (!pendingColliders.empty()) {
-        std::vector<Collider*> waiting;
-        waiting.swap(pendingColliders);
-        for (Collider* c : waiting) {
-            if (!nativeOf(*c).pending) continue;
-            nativeOf(*c).pending = false;
-            if (c->isActiveAndEnabled() && !nativeOf(*c).attached()) ColliderNative::attach(*c);
-        }
-    }
-    if (!pendingJoints.empty()) {
-        std::vector<DistanceJoint*> waiting;
-        waiting.swap(pendingJoints);
-        for (DistanceJoint* j : waiting) {
-            if (!nativeOf(*j).pending) continue;
-            if (!j->isActiveAndEnabled() || JointNative::make(*j)) {
-                nativeOf(*j).pending = false;
-            } else {
-                pendingJoints.push_back(j);
-            }
-        }
-    }
+    pendingColliders.attachEach([](Collider& c) -> bool& { return nativeOf(c).pending; },
+                                [](Collider& c) {
+                                    if (c.isActiveAndEnabled() && !nativeOf(c).attached())
+                                        ColliderNative::attach(c);
+                                    return true;
+                                });
+    pendingJoints.attachEach(
+        [](DistanceJoint& j) -> bool& { return nativeOf(j).pending; },
+        [](DistanceJoint& j) { return !j.isActiveAndEnabled() || JointNative::make(j); });
 }
 
 void PhysicsWorld::Impl::followStaticColliders() {
@@ -160,7 +148,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         SceneObject& o = *n->object;
         Vec2 p = toVec2(b->GetPosition());
-        float degrees = b->GetAngle() * radToDeg;
+        float degrees = radiansToDegrees(b->GetAngle());
         if (!o.parent()) {
             o.setLocalPosition({p, o.localPosition().z});
             o.setLocalRotation(degrees);
@@ -214,21 +202,14 @@ void PhysicsWorld::setGravity(Vec2 gravity) {
 bool PhysicsWorld::layersCollide(int a, int b) const {
     if (a < 0 || b < 0 || a >= ProjectSettings::layerCount || b >= ProjectSettings::layerCount)
         return false;
-    return (impl_->collisionMasks[a] >> b) & 1u;
+    return ProjectSettings::pairCollides(impl_->collisionMasks, a, b);
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= ProjectSettings::layerCount || b >= ProjectSettings::layerCount)
         return;
     if (layersCollide(a, b) == collide) return;
-    auto& masks = impl_->collisionMasks;
-    if (collide) {
-        masks[a] |= 1u << b;
-        masks[b] |= 1u << a;
-    } else {
-        masks[a] &= ~(1u << b);
-        masks[b] &= ~(1u << a);
-    }
+    ProjectSettings::setPairCollides(impl_->collisionMasks, a, b, collide);
     // Refiltering one side flags every contact of its fixtures and lets the broad phase look
     // for the pairs again; sleeping bodies must wake to fall through or be caught.
     for (BodyNative* n : impl_->bodies) n->body->SetAwake(true);

@@ -8,6 +8,7 @@
 
 #include "physics/box2d/ContactTracker.h"
 #include "physics/box2d/LayerFilter.h"
+#include "physics/box2d/PendingList.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/ProjectSettings.h"
@@ -31,16 +32,16 @@ struct PhysicsWorld::Impl {
     void writeBack();
 
     Scene& scene;
-    std::array<std::uint32_t, ProjectSettings::layerCount> collisionMasks;
+    ProjectSettings::CollisionMasks collisionMasks;
     // Declared before the world, which keeps pointers to them.
     ContactTracker contacts;
     LayerFilter filter;
     b2World world;
     std::vector<BodyNative*> bodies;         // shallower objects first
     std::vector<Collider*> staticColliders;  // those with their own static body
-    std::vector<Collider*> pendingColliders;
+    PendingList<Collider> pendingColliders;
     std::vector<DistanceJoint*> joints;  // in the world
-    std::vector<DistanceJoint*> pendingJoints;
+    PendingList<DistanceJoint> pendingJoints;
     std::uint32_t nextColliderId = 1;
     float lastStepSeconds = Time::fixedStep;
 };
