@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Angles.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -25,8 +26,6 @@
 #include "platform/ui/UiRect.h"
 
 namespace {
-
-constexpr float radiansToDegrees = 57.29578f;
 
 const DataSetting& record() {
     static const DataSetting defaults;
@@ -58,8 +57,8 @@ void placeAtScreenPoint(const platform::Ref<platform::UiRect>& rect, platform::V
 // The normalised linear blend of two rotations about the view axis, as half-angle rotors taking
 // the shorter way round.
 float blendRotation(float fromDegrees, float toDegrees, float t) {
-    float a = fromDegrees / radiansToDegrees * 0.5f;
-    float b = toDegrees / radiansToDegrees * 0.5f;
+    float a = platform::degreesToRadians(fromDegrees) * 0.5f;
+    float b = platform::degreesToRadians(toDegrees) * 0.5f;
     float aw = std::cos(a), az = std::sin(a);
     float bw = std::cos(b), bz = std::sin(b);
     if (aw * bw + az * bz < 0.0f) {
@@ -68,7 +67,7 @@ float blendRotation(float fromDegrees, float toDegrees, float t) {
     }
     float w = aw + (bw - aw) * t;
     float z = az + (bz - az) * t;
-    return 2.0f * std::atan2(z, w) * radiansToDegrees;
+    return platform::radiansToDegrees(2.0f * std::atan2(z, w));
 }
 
 }  // namespace
@@ -329,7 +328,7 @@ void PlayerControl::faceRight(bool right) {
 
 float PlayerControl::GetTiltAngle() const {
     platform::Vec3 a = engine().input().acceleration();
-    return std::atan2(a.x, a.y) * radiansToDegrees;
+    return platform::radiansToDegrees(std::atan2(a.x, a.y));
 }
 
 float PlayerControl::AdjustTiltAngle(float angle) const {
