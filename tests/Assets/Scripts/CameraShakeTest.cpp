@@ -34,13 +34,13 @@ struct ShakeKind {
     void (CameraMoving::*ask)();
     float duration;
     float range;
-    int idleFrames;  // the wait after the shake, in whole frames of 1/30 s
+    int idleFrames;  // the wait after the shake (0.3, 0.16, 0.12, 0.08 s) in whole frames of 1/60 s
 };
 
-const ShakeKind kinds[] = {{"Shakebig", &CameraMoving::Shakebig, 0.6f, 0.75f, 9},
-                           {"Shake", &CameraMoving::Shake, 0.45f, 0.45f, 5},
-                           {"ShakeWeak", &CameraMoving::ShakeWeak, 0.3f, 0.25f, 4},
-                           {"ShakeVeryWeak", &CameraMoving::ShakeVeryWeak, 0.25f, 0.15f, 3}};
+const ShakeKind kinds[] = {{"Shakebig", &CameraMoving::Shakebig, 0.6f, 0.75f, 18},
+                           {"Shake", &CameraMoving::Shake, 0.45f, 0.45f, 10},
+                           {"ShakeWeak", &CameraMoving::ShakeWeak, 0.3f, 0.25f, 8},
+                           {"ShakeVeryWeak", &CameraMoving::ShakeVeryWeak, 0.25f, 0.15f, 5}};
 
 // Each shake offsets the rig every frame by a draw in ±range (x, then y) times (1 − t) t, t being
 // the share of the duration gone; then the rig stays still for the wait, and only after it is a
@@ -48,7 +48,8 @@ const ShakeKind kinds[] = {{"Shakebig", &CameraMoving::Shakebig, 0.6f, 0.75f, 9}
 TEST(CameraShake, EachKindHasItsDurationRangeAndWait) {
     for (const ShakeKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        support::Harness h;
+        // At 60 frames a second each wait lasts a different number of whole frames.
+        support::Harness h({.frameSeconds = 1.0f / 60.0f});
         ASSERT_TRUE(h.loadSceneText(rigScene(0.5f, 100.0f))) << h.lastError();
         h.step(2);
         CameraMoving& camera = *h.component<CameraMoving>("Director");
@@ -70,7 +71,7 @@ TEST(CameraShake, EachKindHasItsDurationRangeAndWait) {
         // Asked for again every frame: only the first request and the one after the wait count.
         std::vector<Vec3> moves;
         Vec3 last = h.find("Rig")->position();
-        for (int frame = 0; frame < 40; ++frame) {
+        for (int frame = 0; frame < 80; ++frame) {
             (camera.*kind.ask)();
             h.step(1);
             Vec3 now = h.find("Rig")->position();
