@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,28 +65,29 @@ std::string box(const char* name, const char* tag, Vec2 at, Vec2 size, const std
 }
 
 struct Balloon : ::testing::Test {
-    support::Harness h;
+    // A fresh engine per load, so repeated runs also start their physics clock alike.
+    std::unique_ptr<support::Harness> h;
     ballonObject* balloon = nullptr;
 
     void load(const std::string& extra, const std::string& overrides = "") {
-        h.setScreenSize(1000, 500);
-        if (!h.engine().registry().find("ImpactProbe"))
-            h.engine().registry().add<ImpactProbe>("ImpactProbe");
-        ASSERT_TRUE(h.loadSceneText(sceneWith(extra, overrides))) << h.lastError();
-        balloon = h.component<ballonObject>("Balloons/Balloon/Body");
+        h = std::make_unique<support::Harness>();
+        h->setScreenSize(1000, 500);
+        h->engine().registry().add<ImpactProbe>("ImpactProbe");
+        ASSERT_TRUE(h->loadSceneText(sceneWith(extra, overrides))) << h->lastError();
+        balloon = h->component<ballonObject>("Balloons/Balloon/Body");
         ASSERT_TRUE(balloon);
-        h.step();
+        h->step();
     }
-    platform::SceneObject* body() const { return h.find("Balloons/Balloon/Body"); }
+    platform::SceneObject* body() const { return h->find("Balloons/Balloon/Body"); }
     platform::SoundSource* pop() const {
-        return h.component<platform::SoundSource>("Balloons/Balloon/Body");
+        return h->component<platform::SoundSource>("Balloons/Balloon/Body");
     }
     platform::DistanceJoint* joint() const {
-        return h.component<platform::DistanceJoint>("Balloons/Balloon/Body");
+        return h->component<platform::DistanceJoint>("Balloons/Balloon/Body");
     }
     bool popped() const {
         return balloon->boomed &&
-               h.component<platform::Animator>("Balloons/Balloon/Body")->isInState("Ballon_Boom");
+               h->component<platform::Animator>("Balloons/Balloon/Body")->isInState("Ballon_Boom");
     }
     // Drives the balloon into a block with a crusher, both walls, until it pops (or 20 frames).
     static std::string crushers() {
@@ -95,17 +97,17 @@ struct Balloon : ::testing::Test {
     }
     void crush() {
         const Vec3 at = body()->position();
-        h.find("Block")->setPosition({at.x + 1.56f, at.y, 0.0f});
-        h.find("Crusher")->setPosition({at.x - 1.6f, at.y, 0.0f});
-        h.component<platform::Body>("Crusher")->setVelocity({1.5f, 0.0f});
-        for (int frame = 0; frame < 20 && !balloon->boomed; ++frame) h.step();
-        h.find("Block")->setPosition({100, 0, 0});
-        h.find("Crusher")->setPosition({100, 10, 0});
-        h.component<platform::Body>("Crusher")->setVelocity({0.0f, 0.0f});
+        h->find("Block")->setPosition({at.x + 1.56f, at.y, 0.0f});
+        h->find("Crusher")->setPosition({at.x - 1.6f, at.y, 0.0f});
+        h->component<platform::Body>("Crusher")->setVelocity({1.5f, 0.0f});
+        for (int frame = 0; frame < 20 && !balloon->boomed; ++frame) h->step();
+        h->find("Block")->setPosition({100, 0, 0});
+        h->find("Crusher")->setPosition({100, 10, 0});
+        h->component<platform::Body>("Crusher")->setVelocity({0.0f, 0.0f});
     }
     // Sends a dynamic body of the tag at the balloon from below-left at the given speed.
     void fling(const char* tag, float speed, float mass = 1.0f) {
-        platform::SceneObject& thrown = h.scene()->createObject("Thrown");
+        platform::SceneObject& thrown = h->scene()->createObject("Thrown");
         thrown.setTag(tag);
         thrown.setPosition({-1.2f, 2.0f, 0.0f});
         auto& b = thrown.addComponent<platform::Body>();
@@ -120,26 +122,26 @@ struct Balloon : ::testing::Test {
 TEST_F(Balloon, FloatsOnItsStringUntilThePropellerPopsItAndShovesThePlayerAway) {
     load(box("Propeller", "propeller", {-1.3f, 3.0f}, {0.4f, 0.4f},
              R"(, {"type": "Body", "gravityScale": 0})"));
-    h.step(10);
+    h->step(10);
     EXPECT_FALSE(balloon->boomed);
-    const auto* string = h.component<platform::LineRenderer>("Balloons/Balloon/String");
+    const auto* string = h->component<platform::LineRenderer>("Balloons/Balloon/String");
     EXPECT_TRUE(string->enabled());
     EXPECT_NEAR(string->point(1).y, 0.0f, 1e-5);  // down to the peg
     EXPECT_NEAR(string->point(0).y, body()->position().y - 0.72f, 1e-3);
 
     // The propeller drifts into the balloon's left side; the player sits down-left of it.
-    h.component<platform::Body>("Propeller")->setVelocity({3, 0});
+    h->component<platform::Body>("Propeller")->setVelocity({3, 0});
     int frames = 0;
-    while (!balloon->boomed && frames++ < 30) h.step();
+    while (!balloon->boomed && frames++ < 30) h->step();
     ASSERT_TRUE(popped());
     EXPECT_TRUE(pop()->isPlaying());
     EXPECT_FALSE(string->enabled());
-    EXPECT_TRUE(h.component<LionMove>("Lion")->Released);
-    EXPECT_FALSE(h.component<platform::PolygonCollider>("Balloons/Balloon/Body")->enabled());
-    EXPECT_TRUE(h.logContains("Joint Broken!"));
+    EXPECT_TRUE(h->component<LionMove>("Lion")->Released);
+    EXPECT_FALSE(h->component<platform::PolygonCollider>("Balloons/Balloon/Body")->enabled());
+    EXPECT_TRUE(h->logContains("Joint Broken!"));
     // 1.6 × force (120) on each axis for one 0.02 s step of a 1 kg body: 3.84 m/s.
-    h.step();
-    const Vec2 shove = h.component<platform::Body>("Player")->velocity();
+    h->step();
+    const Vec2 shove = h->component<platform::Body>("Player")->velocity();
     // Along the balloon's own axes, which the hit turned a little.
     EXPECT_NEAR(shove.length(), 3.84f * std::sqrt(2.0f), 0.01f);
     EXPECT_LT(shove.x, -3.0f);
@@ -156,7 +158,7 @@ TEST_F(Balloon, AHitPopsAtOrAboveTheThresholdOnly) {
                        "fields": {"impactThreshold": 1e9}})");
         body()->addComponent<ImpactProbe>();
         fling("Untagged", 8.0f);
-        h.step(20);
+        h->step(20);
         const auto& seen = body()->getComponent<ImpactProbe>()->impacts;
         ASSERT_FALSE(seen.empty());
         impact = seen.front();
@@ -175,9 +177,9 @@ TEST_F(Balloon, AHitPopsAtOrAboveTheThresholdOnly) {
                        "fields": {"impactThreshold": 1e9}})");
         balloon->impactThreshold = c.threshold;
         fling("Untagged", 8.0f);
-        h.step(20);
+        h->step(20);
         EXPECT_EQ(balloon->boomed, c.pops);
-        EXPECT_EQ(h.component<LionMove>("Lion")->Released, c.pops);
+        EXPECT_EQ(h->component<LionMove>("Lion")->Released, c.pops);
     }
 }
 
@@ -191,7 +193,7 @@ TEST_F(Balloon, SpikesAndHornsPopAtAnyForceAndOtherTagsOnlyByForce) {
         SCOPED_TRACE(c.tag);
         load("");
         fling(c.tag, 2.0f, 0.05f);
-        h.step(40);
+        h->step(40);
         EXPECT_EQ(balloon->boomed, c.pops);
     }
 }
@@ -221,16 +223,16 @@ TEST_F(Balloon, APopOutOfViewIsSilentAndLeavesItsSourceAlone) {
         load("",
              R"(, {"object": "Body", "component": "Body", "fields": {"bodyType": "kinematic"}})");
         body()->setPosition({c.at.x, c.at.y, 0.0f});
-        h.step();
+        h->step();
         const float volume = pop()->volume();
-        h.find("Sound")->getComponent<GameManager>()->Sound_On_Off = 0;
-        platform::SceneObject& spike = h.scene()->createObject("Spike");
+        h->find("Sound")->getComponent<GameManager>()->Sound_On_Off = 0;
+        platform::SceneObject& spike = h->scene()->createObject("Spike");
         spike.setTag("spike");
         spike.setPosition({c.at.x - 0.6f, c.at.y, 0.0f});
         spike.addComponent<platform::Body>().setGravityScale(0.0f);
         spike.addComponent<platform::PolygonCollider>().setPoints(
             {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0.2f, 0.2f}, {-0.2f, 0.2f}});
-        h.step(2);
+        h->step(2);
         ASSERT_TRUE(balloon->boomed);
         // A heard pop multiplies its volume by the switch (off here); an unheard one is untouched.
         EXPECT_EQ(pop()->volume(), c.heard ? 0.0f : volume);
@@ -250,26 +252,26 @@ TEST_F(Balloon, AWedgeBetweenObstaclesPopsItThroughItsStuckZone) {
         load(box("Block", c.tag, {1.56f, 3.2f}, {2, 2}, "") +
              box("Crusher", c.tag, {-1.6f, 3.2f}, {2, 2},
                  R"(, {"type": "Body", "bodyType": "kinematic"})"));
-        h.component<platform::Body>("Crusher")->setVelocity({1.5f, 0.0f});
-        h.step(20);
+        h->component<platform::Body>("Crusher")->setVelocity({1.5f, 0.0f});
+        h->step(20);
         EXPECT_EQ(balloon->boomed, c.pops);
         EXPECT_EQ(
-            h.component<platform::PolygonCollider>("Balloons/Balloon/Body/StuckZone")->enabled(),
+            h->component<platform::PolygonCollider>("Balloons/Balloon/Body/StuckZone")->enabled(),
             !c.pops);
-        EXPECT_EQ(h.component<LionMove>("Lion")->Released, c.pops);
+        EXPECT_EQ(h->component<LionMove>("Lion")->Released, c.pops);
     }
 }
 
 TEST_F(Balloon, AShortTouchOfTheStuckZoneClearsItsTimer) {
     load(box("Wall", "wall", {100, 0}, {2, 2}, ""));
-    auto* zone = h.component<ballon_deathZone_Normal>("Balloons/Balloon/Body/StuckZone");
-    h.find("Wall")->setPosition({-1.0f, body()->position().y, 0.0f});
-    h.step();
+    auto* zone = h->component<ballon_deathZone_Normal>("Balloons/Balloon/Body/StuckZone");
+    h->find("Wall")->setPosition({-1.0f, body()->position().y, 0.0f});
+    h->step();
     EXPECT_TRUE(zone->isStuck);
     EXPECT_GT(zone->stuckTimer, 0.0f);
     EXPECT_LT(zone->stuckTimer, zone->stuckTimeThreshold);
-    h.find("Wall")->setPosition({100, 0, 0});
-    h.step();
+    h->find("Wall")->setPosition({100, 0, 0});
+    h->step();
     EXPECT_FALSE(zone->isStuck);
     EXPECT_EQ(zone->stuckTimer, 0.0f);
     EXPECT_FALSE(balloon->boomed);
@@ -277,12 +279,12 @@ TEST_F(Balloon, AShortTouchOfTheStuckZoneClearsItsTimer) {
 
 TEST_F(Balloon, ALionTakingItselfOffCutsTheStringButTheBalloonFloatsOn) {
     load(crushers());
-    auto* lion = h.component<LionMove>("Lion");
+    auto* lion = h->component<LionMove>("Lion");
     balloon->lionRemoved();
-    h.step();
+    h->step();
     EXPECT_FALSE(balloon->boomed);
     EXPECT_TRUE(joint()->broken());
-    EXPECT_FALSE(h.component<platform::LineRenderer>("Balloons/Balloon/String")->enabled());
+    EXPECT_FALSE(h->component<platform::LineRenderer>("Balloons/Balloon/String")->enabled());
     // A later pop by the stuck zone leaves the lion alone.
     crush();
     EXPECT_TRUE(balloon->boomed);
@@ -292,30 +294,31 @@ TEST_F(Balloon, ALionTakingItselfOffCutsTheStringButTheBalloonFloatsOn) {
 TEST_F(Balloon, TheRetryTiesEveryBalloonBelowTheCallerAgainWhereItStarted) {
     load(crushers());
     // Where the balloon stood when the scene started, before its first step.
-    const Vec3 start = h.find("Balloons/Balloon/OriginalPosition")->position();
+    const Vec3 start = h->find("Balloons/Balloon/OriginalPosition")->position();
     EXPECT_EQ(start, Vec3(0.0f, 3.2f, 0.0f));
     crush();
     ASSERT_TRUE(balloon->boomed);
-    h.step(20);
+    h->step(20);
     ASSERT_TRUE(joint()->broken());
 
-    h.component<BallonEventCaller>("Balloons")->BallonResetCaller();
+    h->component<BallonEventCaller>("Balloons")->BallonResetCaller();
     EXPECT_EQ(body()->position(), start);
-    EXPECT_EQ(h.component<platform::Body>("Balloons/Balloon/Body")->velocity(), Vec2(0, 0));
-    EXPECT_TRUE(h.logContains("Joint Restored!"));
+    EXPECT_EQ(h->component<platform::Body>("Balloons/Balloon/Body")->velocity(), Vec2(0, 0));
+    EXPECT_TRUE(h->logContains("Joint Restored!"));
     EXPECT_FALSE(balloon->boomed);
-    EXPECT_FALSE(h.component<LionMove>("Lion")->Released);
-    EXPECT_EQ(h.component<ballon_deathZone_Normal>("Balloons/Balloon/Body/StuckZone")->stuckTimer,
+    EXPECT_FALSE(h->component<LionMove>("Lion")->Released);
+    EXPECT_EQ(h->component<ballon_deathZone_Normal>("Balloons/Balloon/Body/StuckZone")->stuckTimer,
               0.0f);
-    h.step(3);
-    EXPECT_TRUE(h.component<platform::Animator>("Balloons/Balloon/Body")->isInState("Ballon_Idle"));
+    h->step(3);
+    EXPECT_TRUE(
+        h->component<platform::Animator>("Balloons/Balloon/Body")->isInState("Ballon_Idle"));
     EXPECT_TRUE(joint()->enabled());
     EXPECT_FALSE(joint()->broken());
     EXPECT_EQ(joint()->breakForce(), std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(h.component<platform::PolygonCollider>("Balloons/Balloon/Body")->enabled());
+    EXPECT_TRUE(h->component<platform::PolygonCollider>("Balloons/Balloon/Body")->enabled());
     EXPECT_TRUE(
-        h.component<platform::PolygonCollider>("Balloons/Balloon/Body/StuckZone")->enabled());
-    EXPECT_TRUE(h.component<platform::LineRenderer>("Balloons/Balloon/String")->enabled());
+        h->component<platform::PolygonCollider>("Balloons/Balloon/Body/StuckZone")->enabled());
+    EXPECT_TRUE(h->component<platform::LineRenderer>("Balloons/Balloon/String")->enabled());
     // Tied again: it pops and breaks free once more.
     crush();
     EXPECT_TRUE(balloon->boomed);
