@@ -3,6 +3,7 @@
 #include "BallonEventCaller.h"
 #include "CameraMoving.h"
 #include "Clear.h"
+#include "ColliderEventForwarder.h"
 #include "CountingCOde.h"
 #include "DataManager.h"
 #include "GameManager.h"
@@ -16,6 +17,7 @@
 #include "ShieldTrainEffect.h"
 #include "StageLimitor.h"
 #include "StartLine.h"
+#include "TrainMoving.h"
 #include "adManager.h"
 #include "backgroundPara.h"
 #include "ballonObject.h"
@@ -50,6 +52,8 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<ballon_deathZone_iron>("ballon_deathZone_iron");
     registry.add<BallonEventCaller>("BallonEventCaller");
     registry.add<ShieldTrainEffect>("ShieldTrainEffect");
+    registry.add<TrainMoving>("TrainMoving");
+    registry.add<ColliderEventForwarder>("ColliderEventForwarder");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");
