@@ -38,6 +38,7 @@ GameSession::~GameSession() {
     renderer_.reset();
     window_.reset();
     engine_.reset();
+    services_.reset();
     audio_.reset();
 }
 
@@ -63,6 +64,15 @@ int GameSession::start(const Backends& backends) {
                                                  options_.seed);
     platform::Log& log = engine_->log();
     log.openFile(options_.dataDir / "log.txt");
+    platform::LocalServicesSettings services;
+    services.dataPath = options_.dataDir;
+    services.latencySeconds = backends.serviceLatencySeconds;
+    services.failures = options_.failures;
+    services.adSeed = options_.seed;
+    services_ = std::make_unique<platform::LocalServices>(services);
+    services_->attach(*engine_);
+    if (options_.failures.any())
+        log.info("the local services fail on purpose: " + options_.failures.names());
 
     if (backends.renderer == platform::RendererKind::Window) {
         platform::Window::Settings settings;
@@ -84,6 +94,7 @@ int GameSession::start(const Backends& backends) {
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
     engine_->attachService<platform::Renderer>(renderer_.get());
     engine_->input().setScreenSize(renderer_->width(), renderer_->height());
+    services_->ads().setScreenSize(renderer_->width(), renderer_->height());
     if (startup_) {
         capturing_->setOnFirstFrame([this](const char* what) { startup_->mark(what); });
         capturing_->setOnShown([this] { startup_->firstFrameShown(); });

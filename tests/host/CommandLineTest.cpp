@@ -22,6 +22,22 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_TRUE(options.report.empty());
     EXPECT_EQ(options.width, 0);
     EXPECT_TRUE(options.screenshot.empty());
+    EXPECT_FALSE(options.failures.any());
+}
+
+TEST(CommandLine, FailuresAddUpFromTheFlagsAndTheEnvironment) {
+    host::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        host::parseCommandLine({"--fail", "sign-in", "--fail=no-fill,write"}, options, error))
+        << error;
+    ASSERT_TRUE(host::readFailureEnvironment(nullptr, options, error));
+    EXPECT_EQ(options.failures.names(), "sign-in,write,no-fill");
+    ASSERT_TRUE(host::readFailureEnvironment("offline", options, error));
+    EXPECT_EQ(options.failures.names(), "sign-in,write,offline,no-fill");
+    EXPECT_FALSE(host::readFailureEnvironment("read,nope", options, error));
+    EXPECT_NE(error.find("SKYROTOR_FAIL: unknown failure \"nope\""), std::string::npos) << error;
+    EXPECT_FALSE(options.failures.read);
 }
 
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
@@ -77,6 +93,8 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--size", "1280x720x3"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "20000x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--fail", "open,disk"}, "--fail: unknown failure \"disk\""},
+        {{"--fail="}, "--fail needs a value"},
     };
     for (const Case& c : cases) {
         host::RunOptions options;
