@@ -131,8 +131,8 @@ public:
     void notifyFocusChanged(bool hasFocus);
     // Runs at the start of every frame, right after the input and before anything of the scene
     // (also with no scene): the point where services deliver their completions on the game
-    // thread (docs/frame-loop.md, step 3). The callback lives as long as its owner (null: as long
-    // as the engine).
+    // thread (docs/frame-loop.md, "Frame begin"). The callback lives as long as its owner (null: as
+    // long as the engine).
     void onFrameBegin(const Lifetime* owner, std::function<void()> callback);
 
     // Asks the host to stop after this frame.
