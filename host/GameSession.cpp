@@ -34,6 +34,7 @@ GameSession::~GameSession() {
         engine_->attachService<platform::Renderer>(nullptr);
     }
     presenter_.reset();
+    adOverlay_.reset();
     capturing_.reset();
     renderer_.reset();
     window_.reset();
@@ -92,6 +93,8 @@ int GameSession::start(const Backends& backends) {
     if (startup_) startup_->mark("renderer open");
     capturing_ = std::make_unique<CapturingRenderer>(*renderer_);
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
+    adOverlay_ = std::make_unique<platform::AdOverlay>(services_->ads());
+    presenter_->setOverlay(adOverlay_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());
     engine_->input().setScreenSize(renderer_->width(), renderer_->height());
     services_->ads().setScreenSize(renderer_->width(), renderer_->height());

@@ -12,6 +12,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalServices.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<platform::Renderer> renderer_;
     std::unique_ptr<CapturingRenderer> capturing_;
     std::unique_ptr<platform::ScenePresenter> presenter_;
+    std::unique_ptr<platform::AdOverlay> adOverlay_;
 };
 
 }  // namespace host

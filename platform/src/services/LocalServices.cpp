@@ -39,7 +39,11 @@ void LocalServices::attach(Engine& engine) {
     engine.attachService<Advertising>(&state_->ads);
     engine.attachService<Analytics>(&state_->analytics);
     engine.onFrameBegin(this, [this, &engine] {
-        if (engine_ == &engine) deliver(engine.time().realTime());
+        if (engine_ != &engine) return;
+        for (const Touch& touch : engine.input().touches())
+            if (touch.phase == TouchPhase::Began)
+                state_->ads.press(touch.position.x, touch.position.y);
+        deliver(engine.time().realTime());
     });
 }
 

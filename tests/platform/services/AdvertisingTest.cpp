@@ -84,6 +84,22 @@ TEST_F(AdvertisingTest, AShownInterstitialIsACardThePlayerClosesAfterItsCountdow
     EXPECT_FALSE(services_->ads().press(960, 540));  // nothing left to take the press
 }
 
+TEST_F(AdvertisingTest, ThePlayersTouchesReachTheCard) {
+    harness_.setScreenSize(1280, 720);
+    services_->ads().setScreenSize(1280, 720);
+    std::unique_ptr<InterstitialAd> ad = loadAd();
+    ASSERT_TRUE(ad);
+    record(*ad);
+    ad->show();
+    harness_.stepSeconds(3.1);
+    const ScreenBox close = services_->ads().screen().card.closeBox;
+    harness_.touchDown(1, {close.x + close.width / 2, close.y + close.height / 2});
+    harness_.step();
+    EXPECT_FALSE(services_->ads().screen().cardShown);
+    harness_.step();
+    EXPECT_EQ(events_.back(), "closed");
+}
+
 TEST_F(AdvertisingTest, OnlyOneCardAtATimeAndABlockedShowFailsToOpen) {
     std::unique_ptr<InterstitialAd> first = loadAd(), second = loadAd();
     ASSERT_TRUE(first && second);

@@ -50,7 +50,9 @@ public:
     virtual AdScreen screen() const = 0;
     // A press at a screen point (pixels, origin bottom-left). True when an ad took it: the
     // inspector (closes), a shown card (the close button, once enabled, closes it; elsewhere a
-    // click), a visible banner (a click). Presses an ad takes must not reach the game.
+    // click), a visible banner (a click). The local services feed every new touch here at the
+    // frame's begin; the touch stays in the game's list too, so the game leaves touches alone
+    // while screen() shows a card or the inspector.
     virtual bool press(float x, float y) = 0;
 
     // Interstitials put on the screen since the service started (the run report).

@@ -39,7 +39,8 @@ struct LocalServicesSettings {
 
 // Owns the local backends and their completion queue. attach() hands each service to the engine
 // (engine.service<GameServices>() and so on), times completions by the engine's real clock and
-// delivers them at the engine's frame begin (docs/frame-loop.md). Banners and interstitials
+// delivers them at the engine's frame begin (docs/frame-loop.md), after passing each new touch
+// of the frame to the ads (Advertising::press). Banners and interstitials
 // held by components call back into the service when destroyed, so the services are made before
 // the engine's scenes and destroyed after the engine (the host's order); a test that destroys
 // them first must not run the engine's frames afterwards. Without an engine, setClock() and
