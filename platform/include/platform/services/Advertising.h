@@ -37,8 +37,8 @@ public:
     virtual void loadInterstitial(
         const std::string& adUnit,
         std::function<void(ServiceStatus, std::unique_ptr<InterstitialAd>)> done) = 0;
-    // The service's own check before a show: the ad was made by this service, is not shown or
-    // spent, and no other full-screen card is up.
+    // The service's own check before a show: the ad was made by this service and not shown yet,
+    // and neither another card nor the ad inspector is on the screen.
     virtual bool canShowInterstitial(const InterstitialAd& ad) const = 0;
 
     // Opens the ad inspector, a debug overlay; `done` runs once it is closed.
