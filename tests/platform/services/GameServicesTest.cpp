@@ -289,3 +289,24 @@ TEST_F(GameServicesTest, RequestsTakeEffectInTheOrderTheyWereMade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServicesCore, AStoreThatCannotBeOpenedFailsTheStartAndEverythingAfterIt) {
+    platform::LocalServicesSettings settings;
+    settings.dataPath = std::filesystem::temp_directory_path() / "skyrotor-no-such-folder" / "x";
+    platform::LocalServices services(settings);
+    std::optional<platform::ServiceStatus> started, signedIn;
+    services.core().initialise([&](platform::ServiceStatus s) { started = s; });
+    services.deliver(0);
+    ASSERT_TRUE(started.has_value());
+    EXPECT_FALSE(started->ok());
+    EXPECT_NE(started->reason().find("cannot open"), std::string::npos) << started->reason();
+    EXPECT_FALSE(services.core().initialised());
+    services.games().signIn([&](platform::ServiceStatus s) { signedIn = s; });
+    services.deliver(0);
+    ASSERT_TRUE(signedIn.has_value());
+    EXPECT_FALSE(signedIn->ok());
+}
+
+}  // namespace
