@@ -39,8 +39,12 @@ void LocalAnalytics::checkReady(std::function<void(ServiceStatus, AnalyticsReadi
 
 ServiceStatus LocalAnalytics::logEvent(std::string_view name, const Parameters& parameters) {
     if (!ready_) return ServiceStatus::failure("analytics is not ready");
-    if (!validName(name))
-        return ServiceStatus::failure("\"" + std::string(name) + "\" is not an event name");
+    if (!validName(name)) {
+        std::string reason = "not an event name: \"";
+        reason += name;
+        reason += '"';
+        return ServiceStatus::failure(reason);
+    }
     nlohmann::json line = {
         {"event", name}, {"params", nlohmann::json::object()}, {"time", context_.now()}};
     for (const auto& [key, value] : parameters) line["params"][key] = value;
