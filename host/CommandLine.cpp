@@ -41,6 +41,8 @@ std::string usageText() {
            "  --input FILE      play scripted touches and tilt (docs/input-script.md)\n"
            "  --report FILE     write a JSON summary at exit ('-': standard output)\n"
            "  --screenshot PNG  after the last frame, write the screen as a PNG file\n"
+           "  --fail WHAT[,..]  make the local services fail: sign-in, open, write, read,\n"
+           "                    offline, no-fill (also SKYROTOR_FAIL in the environment)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -135,6 +137,14 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         } else if (flag == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;
+        } else if (flag == "--fail") {
+            if (!value(v)) return false;
+            platform::ServiceFailures listed;
+            if (!platform::ServiceFailures::parse(v, listed, error)) {
+                error = "--fail: " + error;
+                return false;
+            }
+            out.failures.merge(listed);
         } else if (flag == "--size") {
             if (!value(v)) return false;
             std::size_t x = v.find('x');
@@ -161,6 +171,17 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         error = "give --seconds or --frames, not both";
         return false;
     }
+    return true;
+}
+
+bool readFailureEnvironment(const char* value, RunOptions& out, std::string& error) {
+    if (!value) return true;
+    platform::ServiceFailures listed;
+    if (!platform::ServiceFailures::parse(value, listed, error)) {
+        error = "SKYROTOR_FAIL: " + error;
+        return false;
+    }
+    out.failures.merge(listed);
     return true;
 }
 

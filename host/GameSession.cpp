@@ -34,10 +34,12 @@ GameSession::~GameSession() {
         engine_->attachService<platform::Renderer>(nullptr);
     }
     presenter_.reset();
+    adOverlay_.reset();
     capturing_.reset();
     renderer_.reset();
     window_.reset();
     engine_.reset();
+    services_.reset();
     audio_.reset();
 }
 
@@ -64,6 +66,15 @@ int GameSession::start(const Backends& backends) {
     platform::Log& log = engine_->log();
     // A data path that cannot take the log cannot take saves either.
     if (!log.openFile(options_.dataDir / "log.txt")) return 1;  // logged
+    platform::LocalServicesSettings services;
+    services.dataPath = options_.dataDir;
+    services.latencySeconds = backends.serviceLatencySeconds;
+    services.failures = options_.failures;
+    services.adSeed = options_.seed;
+    services_ = std::make_unique<platform::LocalServices>(services);
+    services_->attach(*engine_);
+    if (options_.failures.any())
+        log.info("the local services fail on purpose: " + options_.failures.names());
 
     if (backends.renderer == platform::RendererKind::Window) {
         platform::Window::Settings settings;
@@ -83,8 +94,11 @@ int GameSession::start(const Backends& backends) {
     if (startup_) startup_->mark("renderer open");
     capturing_ = std::make_unique<CapturingRenderer>(*renderer_);
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
+    adOverlay_ = std::make_unique<platform::AdOverlay>(services_->ads());
+    presenter_->setOverlay(adOverlay_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());
     engine_->input().setScreenSize(renderer_->width(), renderer_->height());
+    services_->ads().setScreenSize(renderer_->width(), renderer_->height());
     if (startup_) {
         capturing_->setOnFirstFrame([this](const char* what) { startup_->mark(what); });
         capturing_->setOnShown([this] { startup_->firstFrameShown(); });

@@ -11,6 +11,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/LocalServices.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -25,7 +27,8 @@ class StartupLog;
 // script; start() makes the engine with its log.txt, renderer and sound device, registers the
 // components, loads the project settings and the first scene; finish() writes the screenshot
 // and the report after the last frame. The session owns all of it and tears it down in a safe
-// order: the renderer is detached and destroyed before the engine, the sound device after it.
+// order: the renderer is detached and destroyed before the engine, the sound device and the
+// local services (saved games, ads, analytics; their banners and ads live in the scene) after it.
 class GameSession {
 public:
     struct Backends {
@@ -33,6 +36,9 @@ public:
         platform::AudioBackendKind audio = platform::AudioBackendKind::Silent;
         int width = 1920;  // the screen, pixels
         int height = 1080;
+        // Between a service request and its completion; 0 (the next frame) keeps headless runs
+        // and the committed flights deterministic.
+        double serviceLatencySeconds = 0.0;
     };
 
     // `assets` is the game's Assets folder; options.dataDir must already be resolved.
@@ -55,6 +61,8 @@ public:
     platform::Renderer& renderer() { return *renderer_; }
     // The window, when the run has one (a window run whose window opened).
     platform::Window* window() { return window_.get(); }
+    // Valid after a successful start().
+    platform::LocalServices& services() { return *services_; }
 
     // Draws every frame from now on (the window); without it frames are not drawn at all. The
     // current scene and each one loaded later are prepared first (ScenePresenter::prepare).
@@ -73,11 +81,13 @@ private:
     StartupLog* startup_;
     std::optional<platform::InputScript> script_;
     std::unique_ptr<platform::AudioDevice> audio_;
+    std::unique_ptr<platform::LocalServices> services_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::Renderer> renderer_;
     std::unique_ptr<CapturingRenderer> capturing_;
     std::unique_ptr<platform::ScenePresenter> presenter_;
+    std::unique_ptr<platform::AdOverlay> adOverlay_;
 };
 
 }  // namespace host

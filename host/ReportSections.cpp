@@ -10,6 +10,10 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/ServicesCore.h"
 
 namespace host {
 
@@ -89,6 +93,23 @@ RunReport::Json cameraState(const platform::Scene& scene) {
     return state;
 }
 
+// What the services did in the run; absent when the run has none attached.
+RunReport::Json servicesState(const platform::Engine& engine) {
+    using Json = RunReport::Json;
+    const auto* core = engine.service<platform::ServicesCore>();
+    const auto* games = engine.service<platform::GameServices>();
+    const auto* ads = engine.service<platform::Advertising>();
+    const auto* analytics = engine.service<platform::Analytics>();
+    if (!core || !games || !ads || !analytics) return Json(Json::value_t::discarded);
+    Json state = Json::object();
+    state["initialised"] = core->initialised();
+    state["signedIn"] = games->signedIn();
+    state["savesCommitted"] = games->commitsCompleted();
+    state["adsShown"] = ads->interstitialsShown();
+    state["analyticsEvents"] = analytics->eventsLogged();
+    return state;
+}
+
 void addGameSections(RunReport& report) {
     using Json = RunReport::Json;
     using Context = RunReport::Context;
@@ -100,6 +121,7 @@ void addGameSections(RunReport& report) {
     report.add("run", ofScene(runState));
     report.add("player", ofScene(playerState));
     report.add("camera", ofScene(cameraState));
+    report.add("services", [](const Context& c) { return servicesState(c.engine); });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/ServiceFailures.h"
+
 namespace host {
 
 // What the command line asked for. Empty optionals mean "not given".
@@ -25,6 +27,8 @@ struct RunOptions {
     int width = 0;
     int height = 0;
     std::filesystem::path screenshot;  // empty: none; else a PNG of the screen after the run
+    // Failures the local services produce (--fail and SKYROTOR_FAIL together).
+    platform::ServiceFailures failures;
     bool help = false;
     bool version = false;
 };

@@ -18,6 +18,8 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
     GameSession::Backends backends;
     backends.renderer = platform::RendererKind::Window;
     backends.audio = platform::AudioBackendKind::Mixer;
+    // Enough for a person to see the services answer later than the request.
+    backends.serviceLatencySeconds = 0.25;
     backends.width = options_.width > 0 ? options_.width : defaultWidth;
     backends.height = options_.height > 0 ? options_.height : defaultHeight;
     if (int status = session.start(backends); status != 0) return status;

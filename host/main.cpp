@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!host::parseCommandLine(args, options, error)) {
         std::fprintf(stderr, "skyrotor: %s\n%s", error.c_str(), host::usageText().c_str());
+        return 2;
+    }
+    if (!host::readFailureEnvironment(std::getenv("SKYROTOR_FAIL"), options, error)) {
+        std::fprintf(stderr, "skyrotor: %s\n", error.c_str());
         return 2;
     }
     if (options.help) {

@@ -6,6 +6,7 @@ SKYROTOR_PACKAGES=(
     libbox2d-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-mixer-dev libvorbis-dev
     libsdl2-image-dev libsdl2-ttf-dev fonts-wqy-microhei
+    libsqlite3-dev  # saved games of the local game services
     googletest libgtest-dev libbenchmark-dev
     clang-format git  # scripts/check-format: the committed .clang-format, over git's file list
     xvfb xauth xdotool  # a virtual X server and keys for the window tests, bench/coldstart

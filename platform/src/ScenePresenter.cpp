@@ -7,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
@@ -116,6 +117,7 @@ void ScenePresenter::present(Scene& scene) {
         Painter& painter = renderer_.screenPainter();
         for (Canvas* canvas : canvases_) canvas->draw(painter);
     }
+    if (overlay_) overlay_->draw(renderer_.screenPainter());
     renderer_.endFrame();
 }
 

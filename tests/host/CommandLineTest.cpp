@@ -22,6 +22,22 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_TRUE(options.report.empty());
     EXPECT_EQ(options.width, 0);
     EXPECT_TRUE(options.screenshot.empty());
+    EXPECT_FALSE(options.failures.any());
+}
+
+TEST(CommandLine, FailuresAddUpFromTheFlagsAndTheEnvironment) {
+    host::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        host::parseCommandLine({"--fail", "sign-in", "--fail=no-fill,write"}, options, error))
+        << error;
+    ASSERT_TRUE(host::readFailureEnvironment(nullptr, options, error));
+    EXPECT_EQ(options.failures.names(), "sign-in,write,no-fill");
+    ASSERT_TRUE(host::readFailureEnvironment("offline", options, error));
+    EXPECT_EQ(options.failures.names(), "sign-in,write,offline,no-fill");
+    EXPECT_FALSE(host::readFailureEnvironment("read,nope", options, error));
+    EXPECT_NE(error.find("SKYROTOR_FAIL: unknown failure \"nope\""), std::string::npos) << error;
+    EXPECT_FALSE(options.failures.read);
 }
 
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
@@ -83,6 +99,8 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--scene", "/home/me/Try"}, "give --scene-file PATH"},
         {{"--scene", "Levels/Try"}, "is not a name"},
         {{"--scene-file", "Try.json", "--scene", "Stage_1"}, "give --scene or --scene-file"},
+        {{"--fail", "open,disk"}, "--fail: unknown failure \"disk\""},
+        {{"--fail="}, "--fail needs a value"},
     };
     for (const Case& c : cases) {
         host::RunOptions options;

@@ -9,6 +9,7 @@
 namespace platform {
 
 class Camera;
+class AdOverlay;
 class Canvas;
 class Renderer;
 
@@ -27,11 +28,14 @@ public:
     // loaded (Engine::onSceneLoaded); what it made is returned. Copies of templates placed later
     // and art written later by animations are made when they are first drawn.
     RasterWork prepare(Scene& scene);
+    // Drawn over every canvas, last (null: none). It must outlive its use here.
+    void setOverlay(const AdOverlay* overlay) { overlay_ = overlay; }
 
 private:
     void collect(Scene& scene);
 
     Renderer& renderer_;
+    const AdOverlay* overlay_ = nullptr;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     // The scene's cameras and canvases in hierarchy order, looked up again only when its set of

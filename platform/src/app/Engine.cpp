@@ -73,6 +73,10 @@ void Engine::onFocusChanged(const Component* owner, std::function<void(bool)> ca
     focusListeners_.add(owner, std::move(callback));
 }
 
+void Engine::onFrameBegin(const Lifetime* owner, std::function<void()> callback) {
+    frameBeginListeners_.add(owner, std::move(callback));
+}
+
 void Engine::notifyFocusChanged(bool hasFocus) {
     focusListeners_.call(hasFocus);
 }
@@ -119,6 +123,7 @@ void Engine::runDelayedCalls() {
 void Engine::frame(float seconds) {
     time_.beginFrame(seconds);
     input_.beginFrame();
+    frameBeginListeners_.call();
     Scene* scene = scene_.get();
     stepsLastFrame_ = 0;
     if (scene) {

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/DistanceJoint.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/LocalServices.h"
 
 float probe(platform::Body& body) {
     return body.velocity().x;

@@ -131,6 +131,12 @@ public:
     // their owner component (null: as long as the engine).
     void onFocusChanged(const Component* owner, std::function<void(bool hasFocus)> callback);
     void notifyFocusChanged(bool hasFocus);
+    // Runs at the start of every frame, right after the input and before anything of the scene
+    // (also with no scene): the point where services deliver their completions on the game
+    // thread (docs/frame-loop.md, "Frame begin"). The callback lives as long as its owner (null: as
+    // long as the engine).
+    void onFrameBegin(const Lifetime* owner, std::function<void()> callback);
+
     // Asks the host to stop after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -157,6 +163,7 @@ private:
     std::vector<DelayedCall> delayedCalls_;
     ListenerList<Scene&> sceneLoadedListeners_;
     ListenerList<bool> focusListeners_;
+    ListenerList<> frameBeginListeners_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> ownedServices_;
     std::string pendingScene_;

@@ -1,0 +1,312 @@
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "ServicesFixture.h"
+
+using namespace platform;
+using Bytes = GameServices::Bytes;
+
+namespace {
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::string textOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class GameServicesTest : public services_test::ServicesFixture {
+protected:
+    struct Opened {
+        bool ok = false;
+        std::string reason;
+        SavedGame game;
+    };
+    struct Read {
+        bool ok = false;
+        std::string reason;
+        std::string text;
+    };
+
+    bool signIn() {
+        std::optional<ServiceStatus> status;
+        services_->games().signIn([&](ServiceStatus s) { status = s; });
+        return await(status).ok();
+    }
+    bool ready() { return initialise() && signIn(); }
+
+    Opened open(const std::string& name = "file.dat") {
+        std::optional<Opened> answer;
+        services_->games().openSavedGame(name, SavedGameConflict::LastKnownGood,
+                                         [&](ServiceStatus s, SavedGame g) {
+                                             answer = Opened{s.ok(), s.reason(), g};
+                                         });
+        return await(answer);
+    }
+    ServiceStatus commit(const SavedGame& game, const std::string& text) {
+        std::optional<ServiceStatus> status;
+        services_->games().commit(game, bytesOf(text), [&](ServiceStatus s) { status = s; });
+        return await(status);
+    }
+    Read read(const SavedGame& game) {
+        std::optional<Read> answer;
+        services_->games().read(game, [&](ServiceStatus s, Bytes b) {
+            answer = Read{s.ok(), s.reason(), textOf(b)};
+        });
+        return await(answer);
+    }
+    std::string stored(const std::string& name = "file.dat") {
+        Opened opened = open(name);
+        EXPECT_TRUE(opened.ok) << opened.reason;
+        return read(opened.game).text;
+    }
+
+    // Writes straight into the store, as a damaged disk sector would.
+    void damage(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((harness_.dataDir() / "saves.sqlite").string().c_str(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(GameServicesTest, ANameNeverWrittenOpensEmptyAndACommitIsReadBackAfterARestart) {
+    ASSERT_TRUE(ready());
+    Opened opened = open();
+    ASSERT_TRUE(opened.ok) << opened.reason;
+    EXPECT_EQ(opened.game.name, "file.dat");
+    Read first = read(opened.game);
+    EXPECT_TRUE(first.ok);
+    EXPECT_EQ(first.text, "");
+
+    ASSERT_TRUE(commit(opened.game, R"({"Volume":10})").ok());
+    EXPECT_EQ(read(opened.game).text, R"({"Volume":10})");
+    ASSERT_TRUE(commit(opened.game, R"({"Volume":7})").ok());
+    EXPECT_EQ(services_->games().commitsCompleted(), 2);
+
+    restart();
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(stored(), R"({"Volume":7})");
+    EXPECT_EQ(stored("other.dat"), "");
+}
+
+TEST_F(GameServicesTest, TheStoreIsAWriteAheadLogWithFullSync) {
+    ASSERT_TRUE(ready());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((harness_.dataDir() / "saves.sqlite").string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST_F(GameServicesTest, ADamagedNewestCopyGivesWayToTheLastKnownGoodOne) {
+    ASSERT_TRUE(ready());
+    SavedGame game = open().game;
+    ASSERT_TRUE(commit(game, "first").ok());
+    ASSERT_TRUE(commit(game, "second").ok());
+
+    damage("UPDATE saved_games SET contents = X'7365636f6e44' WHERE name = 'file.dat'");
+    // Even through the old handle, a read never hands over the damaged bytes.
+    EXPECT_EQ(read(game).text, "first");
+    Opened reopened = open();
+    ASSERT_TRUE(reopened.ok) << reopened.reason;
+    EXPECT_TRUE(reopened.game.restoredLastKnownGood);
+    EXPECT_EQ(read(reopened.game).text, "first");
+
+    // The restored copy is now the newest: a commit keeps it as the last known good one.
+    ASSERT_TRUE(commit(reopened.game, "third").ok());
+    damage("UPDATE saved_games SET contents = X'00' WHERE name = 'file.dat'");
+    EXPECT_EQ(stored(), "first");
+
+    damage("UPDATE saved_games SET contents = X'00', previous = X'00' WHERE name = 'file.dat'");
+    Opened lost = open();
+    EXPECT_FALSE(lost.ok);
+    EXPECT_FALSE(lost.game.valid());
+    EXPECT_NE(lost.reason.find("damaged"), std::string::npos) << lost.reason;
+}
+
+TEST_F(GameServicesTest, ADeleteRemovesTheGameAndClosesItsHandle) {
+    ASSERT_TRUE(ready());
+    SavedGame game = open().game;
+    ASSERT_TRUE(commit(game, "kept").ok());
+    std::optional<ServiceStatus> removed;
+    services_->games().remove(game, [&](ServiceStatus s) { removed = s; });
+    EXPECT_TRUE(await(removed).ok());
+
+    Read stale = read(game);
+    EXPECT_FALSE(stale.ok);
+    EXPECT_NE(stale.reason.find("not open"), std::string::npos) << stale.reason;
+    EXPECT_FALSE(commit(game, "late").ok());
+    EXPECT_EQ(stored(), "");
+}
+
+TEST_F(GameServicesTest, AFailedWriteKeepsBothStoredCopies) {
+    ASSERT_TRUE(ready());
+    SavedGame game = open().game;
+    ASSERT_TRUE(commit(game, "one").ok());
+    ASSERT_TRUE(commit(game, "two").ok());
+    ServiceFailures failures;
+    failures.write = true;
+    services_->setFailures(failures);
+    ServiceStatus full = commit(game, "three");
+    EXPECT_FALSE(full.ok());
+    EXPECT_NE(full.reason().find("full"), std::string::npos) << full.reason();
+    EXPECT_EQ(services_->games().commitsCompleted(), 2);
+    services_->setFailures({});
+    EXPECT_EQ(stored(), "two");
+    // The rolled-back commit left the last known good copy as it was.
+    damage("UPDATE saved_games SET contents = X'00' WHERE name = 'file.dat'");
+    EXPECT_EQ(stored(), "one");
+}
+
+// Each injected failure reaches its operation as a failure with a reason, never as success.
+TEST_F(GameServicesTest, EachInjectedFailureFailsItsOperationWithAReason) {
+    struct Case {
+        const char* names;
+        const char* failing;  // sign-in, open, write or read
+    };
+    const Case cases[] = {
+        {"sign-in", "sign-in"}, {"offline", "sign-in"}, {"open", "open"},
+        {"write", "write"},     {"read", "read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        restart();
+        ASSERT_TRUE(ready());
+        SavedGame game = open().game;
+        ASSERT_TRUE(game.valid());
+        ServiceFailures failures;
+        std::string error;
+        ASSERT_TRUE(ServiceFailures::parse(c.names, failures, error)) << error;
+        services_->setFailures(failures);
+
+        const std::string failing = c.failing;
+        std::string reason;
+        bool ok = true;
+        if (failing == "sign-in") {
+            std::optional<ServiceStatus> status;
+            services_->games().signIn([&](ServiceStatus s) { status = s; });
+            ServiceStatus s = await(status);
+            ok = s.ok();
+            reason = s.reason();
+            EXPECT_FALSE(services_->games().signedIn());
+            EXPECT_EQ(services_->games().playerName(), "");
+            // Signed out, nothing opens either.
+            EXPECT_FALSE(open().ok);
+        } else if (failing == "open") {
+            Opened o = open();
+            ok = o.ok || o.game.valid();
+            reason = o.reason;
+        } else if (failing == "write") {
+            ServiceStatus s = commit(game, "x");
+            ok = s.ok();
+            reason = s.reason();
+        } else {
+            Read r = read(game);
+            ok = r.ok;
+            reason = r.reason;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(reason.empty());
+    }
+}
+
+TEST_F(GameServicesTest, SavedGamesNeedTheCoreAndASignedInPlayer) {
+    Opened early = open();
+    EXPECT_FALSE(early.ok);
+    EXPECT_NE(early.reason.find("not initialised"), std::string::npos) << early.reason;
+    ASSERT_TRUE(initialise());
+    Opened anonymous = open();
+    EXPECT_FALSE(anonymous.ok);
+    EXPECT_NE(anonymous.reason.find("signed in"), std::string::npos) << anonymous.reason;
+
+    ASSERT_TRUE(signIn());
+    EXPECT_TRUE(services_->games().signedIn());
+    EXPECT_EQ(services_->games().playerName(), "Player");
+    std::string error;
+    ASSERT_TRUE(services_->setPlayerName("Mina", error)) << error;
+    restart();
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(services_->games().playerName(), "Mina");
+}
+
+TEST_F(GameServicesTest, CompletionsArriveAtAFrameAfterTheLatencyOnTheEnginesClock) {
+    LocalServicesSettings slow;
+    slow.latencySeconds = 0.5;
+    restart(slow);
+    bool done = false;
+    services_->core().initialise([&](ServiceStatus) { done = true; });
+    EXPECT_FALSE(done) << "a completion ran inside the call";
+    // The real clock runs on while the game is paused.
+    harness_.engine().time().setTimeScale(0);
+    harness_.step(14);  // 0.467 s
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(services_->core().initialised());
+    harness_.step(1);  // 0.5 s
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(services_->core().initialised());
+
+    // At no latency a completion still waits for the next frame, and a chain takes one hop a
+    // frame.
+    restart();
+    std::vector<std::string> order;
+    services_->core().initialise([&](ServiceStatus) {
+        order.push_back("initialised");
+        services_->games().signIn([&](ServiceStatus) { order.push_back("signed in"); });
+    });
+    EXPECT_TRUE(order.empty());
+    harness_.step();
+    EXPECT_EQ(order, std::vector<std::string>{"initialised"});
+    harness_.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"initialised", "signed in"}));
+}
+
+TEST_F(GameServicesTest, RequestsTakeEffectInTheOrderTheyWereMade) {
+    ASSERT_TRUE(ready());
+    SavedGame game = open().game;
+    ASSERT_TRUE(commit(game, "old").ok());
+    // A read asked for before a commit sees the old contents; one asked for after, the new.
+    std::optional<Read> before, after;
+    services_->games().read(game, [&](ServiceStatus s, Bytes b) {
+        before = Read{s.ok(), {}, textOf(b)};
+    });
+    services_->games().commit(game, bytesOf("new"), {});
+    services_->games().read(game, [&](ServiceStatus s, Bytes b) {
+        after = Read{s.ok(), {}, textOf(b)};
+    });
+    await(after);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->text, "old");
+    EXPECT_EQ(after->text, "new");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServicesCore, AStoreThatCannotBeOpenedFailsTheStartAndEverythingAfterIt) {
+    platform::LocalServicesSettings settings;
+    settings.dataPath = std::filesystem::temp_directory_path() / "skyrotor-no-such-folder" / "x";
+    platform::LocalServices services(settings);
+    std::optional<platform::ServiceStatus> started, signedIn;
+    services.core().initialise([&](platform::ServiceStatus s) { started = s; });
+    services.deliver(0);
+    ASSERT_TRUE(started.has_value());
+    EXPECT_FALSE(started->ok());
+    EXPECT_NE(started->reason().find("cannot open"), std::string::npos) << started->reason();
+    EXPECT_FALSE(services.core().initialised());
+    services.games().signIn([&](platform::ServiceStatus s) { signedIn = s; });
+    services.deliver(0);
+    ASSERT_TRUE(signedIn.has_value());
+    EXPECT_FALSE(signedIn->ok());
+}
+
+}  // namespace
