@@ -33,6 +33,21 @@ bool usablePiece(const std::vector<b2Vec2>& points) {
     return distinct >= 3 && std::abs(area2) > 2.0f * b2_linearSlop * b2_linearSlop;
 }
 
+// Calls call(contact) for each Box2D contact of the collider's own fixtures; its body may carry
+// other colliders' fixtures too (a Body's, or the shared static body).
+template <class Call>
+void eachContactOf(const ColliderNative& n, Call call) {
+    if (!n.b2body) return;
+    for (b2ContactEdge* e = n.b2body->GetContactList(); e; e = e->next) {
+        b2Contact* contact = e->contact;
+        for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()}) {
+            if (std::find(n.fixtures.begin(), n.fixtures.end(), f) == n.fixtures.end()) continue;
+            call(*contact);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void ColliderNative::attach(Collider& c) {
@@ -50,7 +65,8 @@ void ColliderNative::attach(Collider& c) {
     }
 
     // Shapes go into the body's frame: the object's scale, then its pose relative to the body's
-    // object (a body has no scale). On the body's own object that pose is exactly nothing.
+    // object (a body has no scale). On the body's own object that pose is exactly nothing; on
+    // the shared static body it is the object's world pose.
     SceneObject& o = c.object();
     const Vec2 at = o.position().xy();
     const float turn = o.rotation();
@@ -63,17 +79,21 @@ void ColliderNative::attach(Collider& c) {
         relativeAt = rotated(at - frame.position().xy(), -frame.rotation());
         relativeTurn = turn - frame.rotation();
     }
+    const b2Transform worldPose(toB2(at), b2Rot(degreesToRadians(turn)));
     auto toBody = [&](Vec2 local) {
-        return toB2(relativeAt + rotated({local.x * scale.x, local.y * scale.y}, relativeTurn));
+        const Vec2 scaled{local.x * scale.x, local.y * scale.y};
+        if (!body) return b2Mul(worldPose, toB2(scaled));
+        return toB2(relativeAt + rotated(scaled, relativeTurn));
     };
 
     b2Body* target = body ? nativeOf(*body).body : nullptr;
     if (!target) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = toB2(at);
-        def.angle = degreesToRadians(turn);
-        target = w.world.CreateBody(&def);
+        if (!w.sharedStatic) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            w.sharedStatic = w.world.CreateBody(&def);
+        }
+        target = w.sharedStatic;
     }
     b2FixtureDef fixture;
     fixture.friction = c.friction_;
@@ -105,7 +125,6 @@ void ColliderNative::attach(Collider& c) {
     }
     if (n.fixtures.empty()) {
         c.log().error(std::string(c.kindName()) + " on " + o.path() + ": too small to collide");
-        if (!body) w.world.DestroyBody(target);
         return;
     }
 
@@ -133,7 +152,11 @@ void ColliderNative::detach(Collider& c) {
         std::erase(nativeOf(*n.body).colliders, &c);
         n.body->applyMass();
     } else {
-        w.world.DestroyBody(n.b2body);
+        if (n.onSharedBody()) {
+            for (b2Fixture* f : n.fixtures) n.b2body->DestroyFixture(f);
+        } else {
+            w.world.DestroyBody(n.b2body);
+        }
         std::erase(w.staticColliders, &c);
         n.object->removePoseWatcher(n);
         if (n.moved) std::erase(w.movedStatics, &n);
@@ -142,6 +165,58 @@ void ColliderNative::detach(Collider& c) {
     n.fixtures.clear();
     n.b2body = nullptr;
     n.body = nullptr;
+}
+
+bool ColliderNative::onSharedBody() const {
+    return b2body && b2body == world->sharedStatic;
+}
+
+void ColliderNative::leaveSharedBody(Vec2 position, float rotation) {
+    PhysicsWorld::Impl& w = *world;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = toB2(position);
+    def.angle = degreesToRadians(rotation);
+    b2Body* own = w.world.CreateBody(&def);
+    // The shapes as attached, back in the collider's own frame: its pose and layer at attach
+    // time stay what they were, as for a collider that had its own body from the start.
+    const b2Transform attachedAt(toB2(lastPosition), b2Rot(degreesToRadians(lastRotation)));
+    // What rests on it wakes, as for a teleported body, or it would hang in the air.
+    eachContactOf(*this, [](b2Contact& contact) {
+        contact.GetFixtureA()->GetBody()->SetAwake(true);
+        contact.GetFixtureB()->GetBody()->SetAwake(true);
+    });
+    world->contacts.holdPairsOf(id);
+    std::vector<b2Fixture*> moved;
+    for (b2Fixture* f : fixtures) {
+        b2FixtureDef def;
+        def.friction = f->GetFriction();
+        def.restitution = f->GetRestitution();
+        def.density = f->GetDensity();
+        def.isSensor = f->IsSensor();
+        def.filter = f->GetFilterData();
+        def.userData = f->GetUserData();
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        if (f->GetType() == b2Shape::e_circle) {
+            circle = *static_cast<const b2CircleShape*>(f->GetShape());
+            circle.m_p = b2MulT(attachedAt, circle.m_p);
+            def.shape = &circle;
+        } else {
+            polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
+            for (int32 i = 0; i < polygon.m_count; ++i) {
+                polygon.m_vertices[i] = b2MulT(attachedAt, polygon.m_vertices[i]);
+                polygon.m_normals[i] = b2MulT(attachedAt.q, polygon.m_normals[i]);
+            }
+            polygon.m_centroid = b2MulT(attachedAt, polygon.m_centroid);
+            def.shape = &polygon;
+        }
+        moved.push_back(own->CreateFixture(&def));
+        b2body->DestroyFixture(f);
+    }
+    world->contacts.releaseHold();
+    fixtures = std::move(moved);
+    b2body = own;
 }
 
 void ColliderNative::poseMayHaveChanged(SceneObject&) {
@@ -212,17 +287,13 @@ void Collider::setTrigger(bool trigger) {
 void Collider::setFriction(float friction) {
     friction_ = friction;
     for (b2Fixture* f : native_->fixtures) f->SetFriction(friction);
-    if (!native_->b2body) return;
-    for (b2ContactEdge* e = native_->b2body->GetContactList(); e; e = e->next)
-        e->contact->ResetFriction();
+    eachContactOf(*native_, [](b2Contact& contact) { contact.ResetFriction(); });
 }
 
 void Collider::setBounciness(float bounciness) {
     bounciness_ = bounciness;
     for (b2Fixture* f : native_->fixtures) f->SetRestitution(bounciness);
-    if (!native_->b2body) return;
-    for (b2ContactEdge* e = native_->b2body->GetContactList(); e; e = e->next)
-        e->contact->ResetRestitution();
+    eachContactOf(*native_, [](b2Contact& contact) { contact.ResetRestitution(); });
 }
 
 void Collider::setDensity(float density) {

@@ -89,6 +89,16 @@ void ContactTracker::EndContact(b2Contact* contact) {
     Pair& pair = pairs_[it->second];
     std::erase(pair.contacts, contact);
     if (!pair.contacts.empty()) return;
+    if (holding_ != 0 && (nativeOf(*pair.side[0].collider).id == holding_ ||
+                          nativeOf(*pair.side[1].collider).id == holding_)) {
+        held_.push_back(pair.key);
+        return;
+    }
+    endPair(it);
+}
+
+void ContactTracker::endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator it) {
+    Pair& pair = pairs_[it->second];
     pair.alive = false;
     index_.erase(it);
     deadPairs_ = true;
@@ -108,6 +118,15 @@ void ContactTracker::beginStep() {
     compact();
     inStep_ = true;
     ++step_;
+}
+
+void ContactTracker::endStep() {
+    for (std::uint64_t key : held_) {
+        auto it = index_.find(key);
+        if (it != index_.end() && pairs_[it->second].contacts.empty()) endPair(it);
+    }
+    held_.clear();
+    inStep_ = false;
 }
 
 void ContactTracker::compact() {

@@ -25,8 +25,15 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
+    // While held, a pair of the collider with this id that loses its last touching fixture
+    // contact stays alive until the end of the next step: its fixtures are being made again
+    // elsewhere, and a new touch in that step carries the pair on. One still without a touch
+    // then ends with the step's events.
+    void holdPairsOf(std::uint32_t colliderId) { holding_ = colliderId; }
+    void releaseHold() { holding_ = 0; }
+
     void beginStep();
-    void endStep() { inStep_ = false; }
+    void endStep();
     void dispatch();
     void deliverDetached();
 
@@ -59,6 +66,7 @@ private:
 
     static Side sideOf(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
+    void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
     void compact();
     void deliverPair(Pair& pair, bool begin);
     // Calls deliver(s, self, other) for each side that was told the pair began (telling it now
@@ -72,6 +80,8 @@ private:
     std::vector<std::uint32_t> begun_;
     std::vector<Ended> stepEnds_;
     std::vector<Ended> detached_;
+    std::vector<std::uint64_t> held_;  // keys of pairs kept alive without a touch
+    std::uint32_t holding_ = 0;
     Contact contact_;  // reused for begins and continues, so points never reallocate
     std::uint64_t step_ = 0;
     bool inStep_ = false;

@@ -137,7 +137,10 @@ void PhysicsWorld::Impl::followStaticColliders() {
         // Reading the pose arms the object's next call, so its next move is heard again.
         Pose pose = worldPose(*n->object);
         if (pose.position == n->lastPosition && pose.rotation == n->lastRotation) continue;
-        teleport(n->b2body, pose);
+        if (n->onSharedBody())
+            n->leaveSharedBody(pose.position, pose.rotation);
+        else
+            teleport(n->b2body, pose);
         n->lastPosition = pose.position;
         n->lastRotation = pose.rotation;
     }

@@ -40,9 +40,13 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     LayerFilter filter;
     b2World world;
-    std::vector<BodyNative*> bodies;         // shallower objects first
-    std::vector<BodyNative*> forced;         // of those, the ones with forces since the last step
-    std::vector<Collider*> staticColliders;  // those with their own static body
+    std::vector<BodyNative*> bodies;  // shallower objects first
+    std::vector<BodyNative*> forced;  // of those, the ones with forces since the last step
+    // Every static collider that never moved since it was attached holds its fixtures here, at
+    // the identity pose, so Box2D's walks over its bodies do not grow with the walls. Made at
+    // the first such attach; it lives as long as the world.
+    b2Body* sharedStatic = nullptr;
+    std::vector<Collider*> staticColliders;     // those without a Body, shared or on their own
     std::vector<ColliderNative*> movedStatics;  // of those, the ones whose object moved
     PendingList<Collider> pendingColliders;
     std::vector<DistanceJoint*> joints;  // in the world
