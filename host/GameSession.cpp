@@ -33,6 +33,7 @@ GameSession::~GameSession() {
         engine_->setPresenter(nullptr);
         engine_->attachService<platform::Renderer>(nullptr);
     }
+    undrawn_.reset();
     presenter_.reset();
     capturing_.reset();
     renderer_.reset();
@@ -82,6 +83,8 @@ int GameSession::start(const Backends& backends) {
     if (startup_) startup_->mark("renderer open");
     capturing_ = std::make_unique<CapturingRenderer>(*renderer_);
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
+    undrawn_ = std::make_unique<UndrawnFrames>(*renderer_);
+    engine_->setPresenter(undrawn_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());
     engine_->input().setScreenSize(renderer_->width(), renderer_->height());
     if (startup_) {
