@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "Clear.h"
@@ -21,6 +24,13 @@ constexpr std::size_t problemsKept = 20;
 
 std::int64_t framesOf(double minutes) {
     return std::int64_t(std::llround(minutes * double(framesPerMinute)));
+}
+
+long median(std::vector<long>::const_iterator begin, std::vector<long>::const_iterator end) {
+    std::vector<long> sorted(begin, end);
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2),
+                     sorted.end());
+    return sorted[sorted.size() / 2];
 }
 
 }  // namespace
@@ -67,6 +77,15 @@ long SoakRun::residentKb() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
+}
+
+long SoakRun::heapInUseKb() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#else
+    return 0;
+#endif
 }
 
 void SoakRun::problem(std::string text) {
@@ -140,6 +159,7 @@ int SoakRun::run() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
     host::StateHash trace;
+    std::vector<long> heapSamples;
     figures_.rssStartKb = figures_.rssPeakKb = residentKb();
     for (std::int64_t frame = 1; frame <= total; ++frame) {
         // Scenes change the way the game's own buttons change them: never while paused.
@@ -179,12 +199,14 @@ int SoakRun::run() {
             const long rss = residentKb();
             if (rss > figures_.rssPeakKb) figures_.rssPeakKb = rss;
             if (frame == warmEnd) figures_.rssWarmKb = rss;
+            heapSamples.push_back(heapInUseKb());
         }
         if (progressEvery > 0 && frame % progressEvery == 0 && options_.progress) {
             std::ostringstream line;
             line << "minute " << frame / framesPerMinute << ": frame " << frame << ", " << scene
-                 << ", " << residentKb() << " KiB resident, " << figures_.problemCount
-                 << " problems, " << wall() << " s";
+                 << ", " << residentKb() << " KiB resident, " << heapInUseKb()
+                 << " KiB of heap in use, " << figures_.problemCount << " problems, " << wall()
+                 << " s";
             options_.progress(line.str());
         }
     }
@@ -193,11 +215,22 @@ int SoakRun::run() {
     figures_.wallSeconds = wall();
     figures_.rssEndKb = residentKb();
     figures_.input = player.counts();
+    const std::size_t window = std::size_t(warmEnd / framesPerMinute);
+    if (window > 0 && heapSamples.size() > window) {
+        figures_.heapWarmMedianKb = median(heapSamples.begin(), heapSamples.begin() + window);
+        figures_.heapLastMedianKb = median(heapSamples.end() - window, heapSamples.end());
+    }
 
     if (options_.checkMemory && figures_.rssWarmKb > 0 &&
         double(figures_.rssEndKb) > double(figures_.rssWarmKb) * (1.0 + options_.allowedGrowth))
         problem("resident memory grew from " + std::to_string(figures_.rssWarmKb) +
                 " KiB after the warm-up to " + std::to_string(figures_.rssEndKb) +
                 " KiB at the end");
+    if (options_.checkMemory && figures_.heapWarmMedianKb > 0 &&
+        double(figures_.heapLastMedianKb) >
+            double(figures_.heapWarmMedianKb) * (1.0 + options_.allowedGrowth))
+        problem("the heap in use grew from " + std::to_string(figures_.heapWarmMedianKb) +
+                " KiB during the warm-up to " + std::to_string(figures_.heapLastMedianKb) +
+                " KiB at the end (medians)");
     return figures_.problemCount == 0 ? 0 : 1;
 }

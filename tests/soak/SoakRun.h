@@ -29,7 +29,8 @@ public:
         bool draw = false;  // draw every frame with the headless renderer
         // A visit of one scene lasts from 3/8 of this to this, simulated.
         double visitMinutes = 8.0;
-        // Resident memory at the end may exceed its value at the end of the warm-up by this share.
+        // Resident memory at the end may exceed its value at the end of the warm-up by this share,
+        // and so may the heap in use at the end its value during the warm-up (both medians).
         bool checkMemory = true;
         double warmupMinutes = 60.0;
         double allowedGrowth = 0.05;
@@ -59,6 +60,12 @@ public:
         long rssWarmKb = 0;   // at the end of the warm-up
         long rssEndKb = 0;
         long rssPeakKb = 0;  // sampled once a simulated minute
+        // What the program holds of the C heap (glibc's count, 0 elsewhere), sampled once a
+        // simulated minute: the median over the warm-up and over as long a time at the end. The
+        // resident size hides a leak while the allocator reuses pages it already has; this does
+        // not, and the median passes over the few seconds a capture's pictures are kept.
+        long heapWarmMedianKb = 0;
+        long heapLastMedianKb = 0;
         std::map<std::string, SceneFigures> scenes;
         SoakPlayer::Counts input;
         std::vector<std::string> problems;  // the first few, each with its scene and frame
@@ -77,6 +84,8 @@ public:
 
     // VmRSS of this process from /proc/self/status, in KiB; 0 when unknown.
     static long residentKb();
+    // Bytes allocated and not yet freed on the C heap, in KiB; 0 when the C library cannot say.
+    static long heapInUseKb();
 
 private:
     struct Stage;

@@ -78,6 +78,12 @@ void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
                     options.warmupMinutes);
     else
         std::printf(" (run shorter than the warm-up: not compared)\n");
+    if (f.heapWarmMedianKb > 0)
+        std::printf(
+            "heap in use (medians): %ld KiB over the first %.0f minutes, %ld KiB over the "
+            "last %.0f (end %+.2f%%)\n",
+            f.heapWarmMedianKb, options.warmupMinutes, f.heapLastMedianKb, options.warmupMinutes,
+            100.0 * (double(f.heapLastMedianKb) / double(f.heapWarmMedianKb) - 1.0));
     std::printf("trace %s\n", f.trace.c_str());
     for (const auto& [name, scene] : f.scenes)
         std::printf(
