@@ -71,6 +71,13 @@ struct SoakRun::Stage {
 
 SoakRun::SoakRun(Options options) : options_(std::move(options)) {}
 
+long SoakRun::settledResidentKb() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return residentKb();
+}
+
 long SoakRun::residentKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -160,7 +167,7 @@ int SoakRun::run() {
     };
     host::StateHash trace;
     std::vector<long> heapSamples;
-    figures_.rssStartKb = figures_.rssPeakKb = residentKb();
+    figures_.rssStartKb = figures_.rssPeakKb = settledResidentKb();
     for (std::int64_t frame = 1; frame <= total; ++frame) {
         // Scenes change the way the game's own buttons change them: never while paused.
         if (frame >= nextVisit && engine.time().timeScale() != 0.0f) {
@@ -196,7 +203,7 @@ int SoakRun::run() {
         }
         if (frame % framesPerMinute == 0) {
             trace.addInt(std::int64_t(host::StateHash::ofScene(*engine.scene()).value()));
-            const long rss = residentKb();
+            const long rss = settledResidentKb();
             if (rss > figures_.rssPeakKb) figures_.rssPeakKb = rss;
             if (frame == warmEnd) figures_.rssWarmKb = rss;
             heapSamples.push_back(heapInUseKb());
@@ -213,7 +220,7 @@ int SoakRun::run() {
     stage.close();
     figures_.trace = trace.hex();
     figures_.wallSeconds = wall();
-    figures_.rssEndKb = residentKb();
+    figures_.rssEndKb = settledResidentKb();
     figures_.input = player.counts();
     const std::size_t window = std::size_t(warmEnd / framesPerMinute);
     if (window > 0 && heapSamples.size() > window) {

@@ -56,6 +56,7 @@ public:
         // The scene's physical state once a simulated minute, hashed together: equal seeds give
         // equal traces.
         std::string trace;
+        // Resident sizes, settled (see settledResidentKb).
         long rssStartKb = 0;  // after the first scene loaded
         long rssWarmKb = 0;   // at the end of the warm-up
         long rssEndKb = 0;
@@ -84,6 +85,10 @@ public:
 
     // VmRSS of this process from /proc/self/status, in KiB; 0 when unknown.
     static long residentKb();
+    // The same once the C heap has given back the free pages it can: the allocator keeps or
+    // returns the buffers of a capture freed a moment ago as it likes, which alone moves the
+    // resident size by more than a third, up or down, from one minute to the next.
+    static long settledResidentKb();
     // Bytes allocated and not yet freed on the C heap, in KiB; 0 when the C library cannot say.
     static long heapInUseKb();
 
