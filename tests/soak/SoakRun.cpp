@@ -26,11 +26,11 @@ std::int64_t framesOf(double minutes) {
     return std::int64_t(std::llround(minutes * double(framesPerMinute)));
 }
 
-long median(std::vector<long>::const_iterator begin, std::vector<long>::const_iterator end) {
-    std::vector<long> sorted(begin, end);
-    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2),
-                     sorted.end());
-    return sorted[sorted.size() / 2];
+long median(std::vector<long> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -113,6 +113,38 @@ std::string SoakRun::unshippedScene(const std::string& error) const {
     return name;
 }
 
+void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t window) {
+    if (window <= 0 || samples.empty() || samples.back().minute <= window) return;
+    const std::int64_t lastFrom = samples.back().minute - window;
+    for (auto& [name, scene] : figures_.scenes) {
+        std::vector<long> rssWarm, rssLast, heapWarm, heapLast;
+        for (const Sample& s : samples) {
+            if (s.scene != name) continue;
+            if (s.minute <= window) {
+                rssWarm.push_back(s.rssKb);
+                heapWarm.push_back(s.heapKb);
+            }
+            if (s.minute > lastFrom) {
+                rssLast.push_back(s.rssKb);
+                heapLast.push_back(s.heapKb);
+            }
+        }
+        scene.rssWarmKb = median(rssWarm);
+        scene.rssLastKb = median(rssLast);
+        scene.heapWarmKb = median(heapWarm);
+        scene.heapLastKb = median(heapLast);
+        auto judge = [&](const char* what, long warm, long last) {
+            if (warm > 0 && last > 0 &&
+                double(last) > double(warm) * (1.0 + options_.allowedGrowth))
+                problem(name + ": " + what + " grew from " + std::to_string(warm) +
+                        " KiB during the warm-up to " + std::to_string(last) +
+                        " KiB at the end (medians)");
+        };
+        judge("resident memory", scene.rssWarmKb, scene.rssLastKb);
+        judge("the heap in use", scene.heapWarmKb, scene.heapLastKb);
+    }
+}
+
 int SoakRun::run() {
     if (options_.scenes.empty()) {
         problem("no scene to play");
@@ -166,7 +198,7 @@ int SoakRun::run() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
     host::StateHash trace;
-    std::vector<long> heapSamples;
+    std::vector<Sample> samples;
     figures_.rssStartKb = figures_.rssPeakKb = settledResidentKb();
     for (std::int64_t frame = 1; frame <= total; ++frame) {
         // Scenes change the way the game's own buttons change them: never while paused.
@@ -206,7 +238,7 @@ int SoakRun::run() {
             const long rss = settledResidentKb();
             if (rss > figures_.rssPeakKb) figures_.rssPeakKb = rss;
             if (frame == warmEnd) figures_.rssWarmKb = rss;
-            heapSamples.push_back(heapInUseKb());
+            samples.push_back({frame / framesPerMinute, scene, rss, heapInUseKb()});
         }
         if (progressEvery > 0 && frame % progressEvery == 0 && options_.progress) {
             std::ostringstream line;
@@ -222,22 +254,6 @@ int SoakRun::run() {
     figures_.wallSeconds = wall();
     figures_.rssEndKb = settledResidentKb();
     figures_.input = player.counts();
-    const std::size_t window = std::size_t(warmEnd / framesPerMinute);
-    if (window > 0 && heapSamples.size() > window) {
-        figures_.heapWarmMedianKb = median(heapSamples.begin(), heapSamples.begin() + window);
-        figures_.heapLastMedianKb = median(heapSamples.end() - window, heapSamples.end());
-    }
-
-    if (options_.checkMemory && figures_.rssWarmKb > 0 &&
-        double(figures_.rssEndKb) > double(figures_.rssWarmKb) * (1.0 + options_.allowedGrowth))
-        problem("resident memory grew from " + std::to_string(figures_.rssWarmKb) +
-                " KiB after the warm-up to " + std::to_string(figures_.rssEndKb) +
-                " KiB at the end");
-    if (options_.checkMemory && figures_.heapWarmMedianKb > 0 &&
-        double(figures_.heapLastMedianKb) >
-            double(figures_.heapWarmMedianKb) * (1.0 + options_.allowedGrowth))
-        problem("the heap in use grew from " + std::to_string(figures_.heapWarmMedianKb) +
-                " KiB during the warm-up to " + std::to_string(figures_.heapLastMedianKb) +
-                " KiB at the end (medians)");
+    if (options_.checkMemory) judgeMemory(samples, warmEnd / framesPerMinute);
     return figures_.problemCount == 0 ? 0 : 1;
 }

@@ -29,8 +29,8 @@ public:
         bool draw = false;  // draw every frame with the headless renderer
         // A visit of one scene lasts from 3/8 of this to this, simulated.
         double visitMinutes = 8.0;
-        // Resident memory at the end may exceed its value at the end of the warm-up by this share,
-        // and so may the heap in use at the end its value during the warm-up (both medians).
+        // The resident size and the heap in use of each scene at the end may exceed their values
+        // during the warm-up by this share.
         bool checkMemory = true;
         double warmupMinutes = 60.0;
         double allowedGrowth = 0.05;
@@ -48,6 +48,15 @@ public:
         int resets = 0;
         int timeOvers = 0;
         int goals = 0;
+        // Memory while the scene is on, from the samples taken once a simulated minute: the
+        // median over the warm-up and over as long a time at the end (0: no sample there). Each
+        // scene is judged on its own, since a drawn stage holds several times the pictures of
+        // the Sandbox. The heap in use (glibc's count) shows a leak that the resident size hides
+        // while the allocator reuses pages it already has.
+        long rssWarmKb = 0;
+        long rssLastKb = 0;
+        long heapWarmKb = 0;
+        long heapLastKb = 0;
     };
 
     struct Figures {
@@ -60,13 +69,7 @@ public:
         long rssStartKb = 0;  // after the first scene loaded
         long rssWarmKb = 0;   // at the end of the warm-up
         long rssEndKb = 0;
-        long rssPeakKb = 0;  // sampled once a simulated minute
-        // What the program holds of the C heap (glibc's count, 0 elsewhere), sampled once a
-        // simulated minute: the median over the warm-up and over as long a time at the end. The
-        // resident size hides a leak while the allocator reuses pages it already has; this does
-        // not, and the median passes over the few seconds a capture's pictures are kept.
-        long heapWarmMedianKb = 0;
-        long heapLastMedianKb = 0;
+        long rssPeakKb = 0;  // of the samples
         std::map<std::string, SceneFigures> scenes;
         SoakPlayer::Counts input;
         std::vector<std::string> problems;  // the first few, each with its scene and frame
@@ -95,7 +98,15 @@ public:
 private:
     struct Stage;
 
+    struct Sample {
+        std::int64_t minute;
+        std::string scene;
+        long rssKb;
+        long heapKb;
+    };
+
     void problem(std::string text);
+    void judgeMemory(const std::vector<Sample>& samples, std::int64_t window);
     // The scene's name when `error` is the loader's "no such scene file" for a scene that is
     // not in the Assets; empty otherwise.
     std::string unshippedScene(const std::string& error) const;

@@ -61,6 +61,10 @@ int usageError(const std::string& message) {
     return 2;
 }
 
+double growth(long from, long to) {
+    return from > 0 ? 100.0 * (double(to) / double(from) - 1.0) : 0.0;
+}
+
 void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
     std::printf("seed %llu, %.0f simulated minutes, %lld frames in %.1f s (%.1f us a frame)%s\n",
                 (unsigned long long)options.seed, double(f.frames) / 1800.0, (long long)f.frames,
@@ -70,20 +74,11 @@ void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
         "resident: %ld KiB at the start, %ld KiB at minute %.0f, %ld KiB at the end, "
         "%ld KiB at most",
         f.rssStartKb, f.rssWarmKb, options.warmupMinutes, f.rssEndKb, f.rssPeakKb);
-    if (!options.checkMemory)
-        std::printf(" (not compared)\n");
-    else if (f.rssWarmKb > 0)
-        std::printf(" (end %+.2f%% of minute %.0f)\n",
-                    100.0 * (double(f.rssEndKb) / double(f.rssWarmKb) - 1.0),
+    if (f.rssWarmKb > 0)
+        std::printf(" (end %+.2f%% of minute %.0f)\n", growth(f.rssWarmKb, f.rssEndKb),
                     options.warmupMinutes);
     else
-        std::printf(" (run shorter than the warm-up: not compared)\n");
-    if (f.heapWarmMedianKb > 0)
-        std::printf(
-            "heap in use (medians): %ld KiB over the first %.0f minutes, %ld KiB over the "
-            "last %.0f (end %+.2f%%)\n",
-            f.heapWarmMedianKb, options.warmupMinutes, f.heapLastMedianKb, options.warmupMinutes,
-            100.0 * (double(f.heapLastMedianKb) / double(f.heapWarmMedianKb) - 1.0));
+        std::printf("\n");
     std::printf("trace %s\n", f.trace.c_str());
     for (const auto& [name, scene] : f.scenes)
         std::printf(
@@ -91,6 +86,20 @@ void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
             "%4d goals\n",
             name.c_str(), (long long)scene.frames, (long long)scene.pausedFrames, scene.loads,
             scene.resets, scene.timeOvers, scene.goals);
+    if (options.checkMemory) {
+        std::printf("memory while on (medians, first %.0f minutes -> last %.0f), KiB:\n",
+                    options.warmupMinutes, options.warmupMinutes);
+        for (const auto& [name, scene] : f.scenes)
+            if (scene.rssWarmKb > 0 && scene.rssLastKb > 0)
+                std::printf(
+                    "  %-10s resident %6ld -> %6ld (%+.2f%%), heap in use %6ld -> %6ld "
+                    "(%+.2f%%)\n",
+                    name.c_str(), scene.rssWarmKb, scene.rssLastKb,
+                    growth(scene.rssWarmKb, scene.rssLastKb), scene.heapWarmKb, scene.heapLastKb,
+                    growth(scene.heapWarmKb, scene.heapLastKb));
+            else
+                std::printf("  %-10s not on in both: not compared\n", name.c_str());
+    }
     const SoakPlayer::Counts& c = f.input;
     std::printf(
         "input: %lld lifts, %lld drags, %lld taps, %lld tilts, %lld back presses, "
