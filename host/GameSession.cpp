@@ -33,6 +33,7 @@ GameSession::~GameSession() {
         engine_->setPresenter(nullptr);
         engine_->attachService<platform::Renderer>(nullptr);
     }
+    undrawn_.reset();
     presenter_.reset();
     adOverlay_.reset();
     capturing_.reset();
@@ -96,6 +97,8 @@ int GameSession::start(const Backends& backends) {
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
     adOverlay_ = std::make_unique<platform::AdOverlay>(services_->ads());
     presenter_->setOverlay(adOverlay_.get());
+    undrawn_ = std::make_unique<UndrawnFrames>(*renderer_);
+    engine_->setPresenter(undrawn_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());
     engine_->input().setScreenSize(renderer_->width(), renderer_->height());
     services_->ads().setScreenSize(renderer_->width(), renderer_->height());

@@ -7,6 +7,7 @@
 
 #include "host/CapturingRenderer.h"
 #include "host/RunOptions.h"
+#include "host/UndrawnFrames.h"
 #include "platform/ScenePresenter.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
@@ -64,8 +65,9 @@ public:
     // Valid after a successful start().
     platform::LocalServices& services() { return *services_; }
 
-    // Draws every frame from now on (the window); without it frames are not drawn at all. The
-    // current scene and each one loaded later are prepared first (ScenePresenter::prepare).
+    // Draws every frame from now on (the window); without it frames are not drawn at all (but
+    // still end, see UndrawnFrames). The current scene and each one loaded later are prepared
+    // first (ScenePresenter::prepare).
     void drawEveryFrame();
     // Feeds the script's events of `frame` (1: the first frame) into the input; its focus lines
     // reach the engine's focus listeners.
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<CapturingRenderer> capturing_;
     std::unique_ptr<platform::ScenePresenter> presenter_;
     std::unique_ptr<platform::AdOverlay> adOverlay_;
+    std::unique_ptr<UndrawnFrames> undrawn_;
 };
 
 }  // namespace host

@@ -1,0 +1,9 @@
+#include "host/UndrawnFrames.h"
+
+namespace host {
+
+void UndrawnFrames::present(platform::Scene&) {
+    renderer_.endFrame();
+}
+
+}  // namespace host

@@ -1,0 +1,259 @@
+#include "SoakRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sstream>
+
+#include "Clear.h"
+#include "StartLine.h"
+#include "host/GameSession.h"
+#include "host/RunOptions.h"
+#include "host/StateHash.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+constexpr std::int64_t framesPerMinute = 60 * 30;
+constexpr std::size_t problemsKept = 20;
+
+std::int64_t framesOf(double minutes) {
+    return std::int64_t(std::llround(minutes * double(framesPerMinute)));
+}
+
+long median(std::vector<long> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+// The current stage's run, read after every frame; a scene load adds it to the scene's figures.
+struct SoakRun::Stage {
+    platform::Ref<StartLine> startLine;
+    platform::Ref<Clear> goal;
+    SceneFigures* figures = nullptr;
+    int resets = 0;
+    int timeOvers = 0;
+    bool cleared = false;
+
+    void watch(platform::Scene& scene, SceneFigures& into) {
+        close();
+        startLine = scene.findComponent<StartLine>();
+        goal = scene.findComponent<Clear>();
+        figures = &into;
+    }
+    void read() {
+        if (startLine) {
+            resets = startLine->resets();
+            timeOvers = startLine->timeOvers();
+        }
+        const bool nowCleared = goal && goal->GameClear;
+        if (nowCleared && !cleared && figures) ++figures->goals;
+        cleared = nowCleared;
+    }
+    void close() {
+        if (figures) {
+            figures->resets += resets;
+            figures->timeOvers += timeOvers;
+        }
+        resets = timeOvers = 0;
+        cleared = false;
+    }
+};
+
+SoakRun::SoakRun(Options options) : options_(std::move(options)) {}
+
+long SoakRun::settledResidentKb() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return residentKb();
+}
+
+long SoakRun::residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+long SoakRun::heapInUseKb() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#else
+    return 0;
+#endif
+}
+
+void SoakRun::problem(std::string text) {
+    if (figures_.problems.size() < problemsKept) figures_.problems.push_back(std::move(text));
+    ++figures_.problemCount;
+}
+
+std::string SoakRun::unshippedScene(const std::string& error) const {
+    const std::string folder = "Scenes/", missing = ".json: no such scene file";
+    const std::size_t end = error.find(missing);
+    const std::size_t start = error.rfind(folder, end);
+    if (end == std::string::npos || start == std::string::npos) return {};
+    const std::string name = error.substr(start + folder.size(), end - start - folder.size());
+    std::error_code ec;
+    if (name.empty() || name.find('/') != std::string::npos ||
+        std::filesystem::exists(options_.assets / "Scenes" / (name + ".json"), ec))
+        return {};
+    return name;
+}
+
+void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t window) {
+    if (window <= 0 || samples.empty() || samples.back().minute <= window) return;
+    const std::int64_t lastFrom = samples.back().minute - window;
+    for (auto& [name, scene] : figures_.scenes) {
+        std::vector<long> rssWarm, rssLast, heapWarm, heapLast;
+        for (const Sample& s : samples) {
+            if (s.scene != name) continue;
+            if (s.minute <= window) {
+                rssWarm.push_back(s.rssKb);
+                heapWarm.push_back(s.heapKb);
+            }
+            if (s.minute > lastFrom) {
+                rssLast.push_back(s.rssKb);
+                heapLast.push_back(s.heapKb);
+            }
+        }
+        scene.rssWarmKb = median(rssWarm);
+        scene.rssLastKb = median(rssLast);
+        scene.heapWarmKb = median(heapWarm);
+        scene.heapLastKb = median(heapLast);
+        auto judge = [&](const char* what, long warm, long last) {
+            if (warm > 0 && last > 0 &&
+                double(last) > double(warm) * (1.0 + options_.allowedGrowth))
+                problem(name + ": " + what + " grew from " + std::to_string(warm) +
+                        " KiB during the warm-up to " + std::to_string(last) +
+                        " KiB at the end (medians)");
+        };
+        judge("resident memory", scene.rssWarmKb, scene.rssLastKb);
+        judge("the heap in use", scene.heapWarmKb, scene.heapLastKb);
+    }
+}
+
+int SoakRun::run() {
+    if (options_.scenes.empty()) {
+        problem("no scene to play");
+        return 1;
+    }
+    host::RunOptions runOptions;
+    runOptions.scene = options_.scenes.front();
+    runOptions.headless = true;
+    runOptions.seed = options_.seed;
+    runOptions.dataDir = options_.dataDir;
+    host::GameSession session(runOptions, options_.assets);
+    host::GameSession::Backends backends;
+    backends.width = options_.width;
+    backends.height = options_.height;
+    if (session.prepare() != 0 || session.start(backends) != 0) {
+        problem("the game did not start in " + runOptions.scene);
+        return 1;
+    }
+    platform::Engine& engine = session.engine();
+    platform::Log& log = engine.log();
+    if (log.warningCount() + log.errorCount() > 0)
+        problem("start-up logged " + std::to_string(log.warningCount()) + " warnings and " +
+                std::to_string(log.errorCount()) + " errors (see log.txt)");
+    // The lines still go to log.txt; the run reports the bad ones itself, and the capture is
+    // emptied after every frame so that it does not grow.
+    log.setEchoToStderr(false);
+    log.startCapture();
+    if (options_.draw) session.drawEveryFrame();
+    Stage stage;
+    auto loaded = [this, &stage](platform::Scene& scene) {
+        SceneFigures& figures = figures_.scenes[scene.name()];
+        ++figures.loads;
+        stage.watch(scene, figures);
+    };
+    loaded(*engine.scene());
+    engine.onSceneLoaded(nullptr, loaded);
+
+    SoakPlayer player(options_.seed, options_.width, options_.height);
+    // The visits have their own numbers, so that changing the player's habits keeps the tour.
+    platform::Random visits(options_.seed ^ 0x5eed5eedULL);
+    std::size_t visiting = 0;
+    const int longestVisit = int(std::max<std::int64_t>(1, framesOf(options_.visitMinutes)));
+    auto visit = [&] { return visits.rangeInt(std::max(1, longestVisit * 3 / 8), longestVisit); };
+    std::int64_t nextVisit = 1 + visit();
+
+    const std::int64_t total = framesOf(options_.minutes);
+    const std::int64_t warmEnd = framesOf(options_.warmupMinutes);
+    const std::int64_t progressEvery = framesOf(options_.progressMinutes);
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto wall = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
+    host::StateHash trace;
+    std::vector<Sample> samples;
+    figures_.rssStartKb = figures_.rssPeakKb = settledResidentKb();
+    for (std::int64_t frame = 1; frame <= total; ++frame) {
+        // Scenes change the way the game's own buttons change them: never while paused.
+        if (frame >= nextVisit && engine.time().timeScale() != 0.0f) {
+            nextVisit = frame + visit();
+            visiting = (visiting + 1) % options_.scenes.size();
+            engine.loadScene(options_.scenes[visiting]);
+        }
+        player.play(engine, frame);
+        engine.frame(frameSeconds);
+        figures_.frames = frame;
+
+        const std::string& scene = engine.scene()->name();
+        SceneFigures& here = figures_.scenes[scene];
+        ++here.frames;
+        stage.read();
+        if (engine.time().timeScale() == 0.0f) ++here.pausedFrames;
+        if (!log.captured().empty()) {
+            for (const platform::LogLine& line : log.captured()) {
+                if (line.level == platform::LogLevel::Info) continue;
+                if (line.level == platform::LogLevel::Error)
+                    if (std::string name = unshippedScene(line.text); !name.empty()) {
+                        ++figures_.unshippedLoads[name];
+                        continue;
+                    }
+                problem(scene + " frame " + std::to_string(frame) + ": [" +
+                        platform::Log::levelName(line.level) + "] " + line.text);
+            }
+            log.startCapture();
+        }
+        if (engine.quitRequested()) {
+            problem(scene + " frame " + std::to_string(frame) + ": the game asked to quit");
+            break;
+        }
+        if (frame % framesPerMinute == 0) {
+            trace.addInt(std::int64_t(host::StateHash::ofScene(*engine.scene()).value()));
+            const long rss = settledResidentKb();
+            if (rss > figures_.rssPeakKb) figures_.rssPeakKb = rss;
+            if (frame == warmEnd) figures_.rssWarmKb = rss;
+            samples.push_back({frame / framesPerMinute, scene, rss, heapInUseKb()});
+        }
+        if (progressEvery > 0 && frame % progressEvery == 0 && options_.progress) {
+            std::ostringstream line;
+            line << "minute " << frame / framesPerMinute << ": frame " << frame << ", " << scene
+                 << ", " << residentKb() << " KiB resident, " << heapInUseKb()
+                 << " KiB of heap in use, " << figures_.problemCount << " problems, " << wall()
+                 << " s";
+            options_.progress(line.str());
+        }
+    }
+    stage.close();
+    figures_.trace = trace.hex();
+    figures_.wallSeconds = wall();
+    figures_.rssEndKb = settledResidentKb();
+    figures_.input = player.counts();
+    if (options_.checkMemory) judgeMemory(samples, warmEnd / framesPerMinute);
+    return figures_.problemCount == 0 ? 0 : 1;
+}
