@@ -39,6 +39,8 @@ std::string usageText() {
            "  --data-dir DIR    the application's data path (default: SDL's per-user path,\n"
            "                    $XDG_DATA_HOME/skyrotor or ~/.local/share/skyrotor)\n"
            "  --input FILE      play scripted touches and tilt (docs/input-script.md)\n"
+           "  --record FILE     window: write what was played as an input script at exit;\n"
+           "                    frames advance 1/30 s each, as headless, so it replays exactly\n"
            "  --report FILE     write a JSON summary at exit ('-': standard output)\n"
            "  --screenshot PNG  after the last frame, write the screen as a PNG file\n"
            "  --fail WHAT[,..]  make the local services fail: sign-in, open, write, read,\n"
@@ -132,6 +134,9 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         } else if (flag == "--input") {
             if (!value(v)) return false;
             out.inputFile = v;
+        } else if (flag == "--record") {
+            if (!value(v)) return false;
+            out.recordFile = v;
         } else if (flag == "--report") {
             if (!value(out.report)) return false;
         } else if (flag == "--screenshot") {
@@ -165,6 +170,10 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
     }
     if (sceneGiven && !out.sceneFile.empty()) {
         error = "give --scene or --scene-file, not both";
+        return false;
+    }
+    if (out.headless && !out.recordFile.empty()) {
+        error = "--record records a window's run; not together with --headless";
         return false;
     }
     if (out.frames && out.seconds) {

@@ -11,6 +11,7 @@
 #include "host/RunReport.h"
 #include "host/StartupLog.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/render/PngFile.h"
 
 namespace host {
@@ -30,6 +31,7 @@ GameSession::GameSession(const RunOptions& options, std::filesystem::path assets
 
 GameSession::~GameSession() {
     if (engine_) {
+        engine_->input().setRecorder(nullptr);
         engine_->setPresenter(nullptr);
         engine_->attachService<platform::Renderer>(nullptr);
     }
@@ -83,11 +85,10 @@ int GameSession::start(const Backends& backends) {
         settings.height = backends.height;
         settings.controls = gameControls();
         platform::Engine& engine = *engine_;
-        window_ = platform::openWindow(
-            settings, engine.input(),
-            {[&engine] { engine.quit(); },
-             [&engine](bool inForeground) { engine.notifyFocusChanged(inForeground); }},
-            log);
+        window_ = platform::openWindow(settings, engine.input(),
+                                       {[&engine] { engine.quit(); },
+                                        [this](bool inForeground) { focusChanged(inForeground); }},
+                                       log);
     }
     renderer_ = platform::createRenderer(backends.renderer, backends.width, backends.height, log,
                                          window_.get());
@@ -138,8 +139,33 @@ void GameSession::drawEveryFrame() {
 
 void GameSession::feedInput(std::int64_t frame) {
     if (script_)
-        script_->feed(engine_->input(), frame,
-                      [this](bool hasFocus) { engine_->notifyFocusChanged(hasFocus); });
+        script_->feed(engine_->input(), frame, [this](bool hasFocus) { focusChanged(hasFocus); });
+}
+
+void GameSession::focusChanged(bool hasFocus) {
+    if (recorder_) recorder_->focusChanged(hasFocus);
+    engine_->notifyFocusChanged(hasFocus);
+}
+
+void GameSession::startRecording() {
+    recorder_ = std::make_unique<platform::InputRecorder>(engine_->input());
+    engine_->input().setRecorder(recorder_.get());
+}
+
+void GameSession::beginFrame(std::int64_t frame) {
+    if (recorder_) recorder_->beginFrame(frame);
+}
+
+std::string GameSession::recordingText(std::int64_t frames) const {
+    std::string replay = "skyrotor --headless ";
+    replay += options_.sceneFile.empty() ? "--scene " + options_.scene
+                                         : "--scene-file " + options_.sceneFile.string();
+    replay += " --seed " + std::to_string(options_.seed);
+    if (options_.failures.any()) replay += " --fail " + options_.failures.names();
+    replay += " --frames " + std::to_string(frames) + " --input " + options_.recordFile.string();
+    return "# played in a window, " + std::to_string(frames) +
+           " frames of 1/30 s; replay with\n#   " + replay + "\n" +
+           recorder_->script(frames).toText();
 }
 
 int GameSession::finish(std::int64_t frames) {
@@ -163,6 +189,14 @@ int GameSession::finish(std::int64_t frames) {
         const RunReport::Json json = report.build({*engine_, frames, options_.seed});
         std::string error;
         if (!RunReport::write(json, options_.report, error)) status = fail(error);
+    }
+    if (recorder_) {
+        std::string error;
+        if (!platform::writeFileAtomically(options_.recordFile, recordingText(frames), error))
+            status = fail("cannot write the recording " + error);
+        else
+            engine_->log().info("recorded " + std::to_string(frames) + " frames of input to " +
+                                options_.recordFile.string());
     }
     if (const std::string& logError = engine_->log().fileError(); !logError.empty())
         status = fail("the log file could not be written: " + logError);

@@ -10,6 +10,7 @@
 #include "host/UndrawnFrames.h"
 #include "platform/ScenePresenter.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalServices.h"
@@ -72,12 +73,22 @@ public:
     // Feeds the script's events of `frame` (1: the first frame) into the input; its focus lines
     // reach the engine's focus listeners.
     void feedInput(std::int64_t frame);
+    // From now on (after a successful start()) what the input is fed and the focus changes are
+    // recorded, for --record.
+    void startRecording();
+    // What the input is fed from now on belongs to `frame`; call it before the frame's events
+    // are pumped. Nothing without a recording.
+    void beginFrame(std::int64_t frame);
     // After the last frame: draws the final picture once more and writes it as a PNG when
-    // --screenshot asked for one, then writes the report. The exit status: 0, or 1 when either
-    // cannot be written.
+    // --screenshot asked for one, then writes the report and the recording of the `frames`
+    // frames run. The exit status: 0, or 1 when any cannot be written.
     int finish(std::int64_t frames);
 
 private:
+    void focusChanged(bool hasFocus);
+    // The recording as input-script text, headed by the command line that replays it.
+    std::string recordingText(std::int64_t frames) const;
+
     const RunOptions& options_;
     std::filesystem::path assets_;
     StartupLog* startup_;
@@ -91,6 +102,7 @@ private:
     std::unique_ptr<platform::ScenePresenter> presenter_;
     std::unique_ptr<platform::AdOverlay> adOverlay_;
     std::unique_ptr<UndrawnFrames> undrawn_;
+    std::unique_ptr<platform::InputRecorder> recorder_;
 };
 
 }  // namespace host

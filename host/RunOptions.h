@@ -21,7 +21,10 @@ struct RunOptions {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;    // empty: the per-user default
     std::filesystem::path inputFile;  // empty: no scripted input
-    std::string report;               // empty: no report; "-": standard output
+    // Empty: none; else the window run's input, written at exit as an input script that a
+    // headless run plays to the same end (the window then advances 1/30 s a frame).
+    std::filesystem::path recordFile;
+    std::string report;  // empty: no report; "-": standard output
     // The screen in pixels; 0 × 0: the mode's default (window 1280 × 720; headless the input
     // script's first-frame screen line, else 1920 × 1080).
     int width = 0;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/GameSession.h"
+#include "host/HeadlessRunner.h"
 #include "platform/app/Engine.h"
 
 namespace host {
@@ -18,17 +19,22 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
     GameSession::Backends backends;
     backends.renderer = platform::RendererKind::Window;
     backends.audio = platform::AudioBackendKind::Mixer;
-    // Enough for a person to see the services answer later than the request.
-    backends.serviceLatencySeconds = 0.25;
+    // A recorded run is the headless run its recording replays: frames of the headless length,
+    // services answering in the next frame. Otherwise real frame times, and services late
+    // enough for a person to see them answer after the request.
+    const bool recording = !options_.recordFile.empty();
+    backends.serviceLatencySeconds = recording ? 0.0 : 0.25;
     backends.width = options_.width > 0 ? options_.width : defaultWidth;
     backends.height = options_.height > 0 ? options_.height : defaultHeight;
     if (int status = session.start(backends); status != 0) return status;
     session.drawEveryFrame();
+    if (recording) session.startRecording();
 
     using Clock = std::chrono::steady_clock;
     platform::Engine& engine = session.engine();
     platform::Window* window = session.window();
     auto frameRate = [&] {
+        if (recording) return int(1.0f / HeadlessRunner::frameSeconds + 0.5f);
         int fps = engine.time().targetFrameRate();
         return fps > 0 ? fps : defaultFrameRate;
     };
@@ -40,12 +46,13 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
         if (options_.frames && frames >= *options_.frames) break;
         // The tolerance keeps --seconds 1 at 60 frames of exactly 1/60 s despite rounding.
         if (options_.seconds && elapsed + 1e-6 >= *options_.seconds) break;
+        session.beginFrame(frames + 1);
         if (window && !window->pumpEvents()) break;
         session.feedInput(frames + 1);
 
         const Clock::time_point now = Clock::now();
-        float seconds = 1.0f / float(frameRate());
-        if (frames > 0)
+        float seconds = recording ? HeadlessRunner::frameSeconds : 1.0f / float(frameRate());
+        if (frames > 0 && !recording)
             seconds =
                 std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, maxFrameSeconds);
         last = now;

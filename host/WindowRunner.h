@@ -13,6 +13,8 @@ class StartupLog;
 // window that cannot open falls back to drawing headless, with a warning). Frames are paced to
 // the engine's target frame rate (60 while none is set) and each advances the game by the real
 // time since the last one, at most maxFrameSeconds, so a stall does not leap the game ahead.
+// With --record every frame advances the headless frame time instead, paced to 30 a second,
+// and the input is recorded (GameSession::startRecording) so that a headless run replays it.
 // Runs until the window is closed, the game quits, `shouldStop` says so, or --frames frames or
 // --seconds seconds of those frame times have run; then writes the screenshot and the report
 // as the headless runner does.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/InputRecorder.h"
+
 namespace platform {
 
 const char* touchPhaseName(TouchPhase phase) {
@@ -28,18 +30,24 @@ Input::Finger* Input::finger(int id) {
 
 void Input::fingerDown(int fingerId, Vec2 position) {
     if (Finger* f = finger(fingerId)) {
+        if (recorder_ && !(f->position == position)) recorder_->fingerDown(fingerId, position);
         f->position = position;  // a repeated press of a held finger is a move
         return;
     }
+    if (recorder_) recorder_->fingerDown(fingerId, position);
     fingers_.push_back({fingerId, position, position, position});
 }
 
 void Input::fingerMove(int fingerId, Vec2 position) {
-    if (Finger* f = finger(fingerId)) f->position = position;
+    if (Finger* f = finger(fingerId)) {
+        if (recorder_ && !(f->position == position)) recorder_->fingerMove(fingerId, position);
+        f->position = position;
+    }
 }
 
 void Input::fingerUp(int fingerId, Vec2 position) {
     if (Finger* f = finger(fingerId)) {
+        if (recorder_) recorder_->fingerUp(fingerId, position);
         f->position = position;
         f->lifted = true;
     }
@@ -47,9 +55,27 @@ void Input::fingerUp(int fingerId, Vec2 position) {
 
 void Input::fingerCancel(int fingerId) {
     if (Finger* f = finger(fingerId)) {
+        if (recorder_) recorder_->fingerCancel(fingerId);
         f->lifted = true;
         f->canceled = true;
     }
+}
+
+void Input::setAcceleration(Vec3 acceleration) {
+    if (recorder_ && !(acceleration == acceleration_)) recorder_->acceleration(acceleration);
+    acceleration_ = acceleration;
+}
+
+void Input::setScreenSize(int width, int height) {
+    if (recorder_ && (width != screenWidth_ || height != screenHeight_))
+        recorder_->screenSize(width, height);
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void Input::pressBack() {
+    if (recorder_) recorder_->backPressed();
+    backPending_ = true;
 }
 
 void Input::beginFrame() {

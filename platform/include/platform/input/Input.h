@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class InputRecorder;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 const char* touchPhaseName(TouchPhase phase);
@@ -34,14 +36,15 @@ public:
     void fingerUp(int fingerId, Vec2 position);
     void fingerCancel(int fingerId);
     // Gravity as the device measures it, in g (flat on its back: (0, 0, -1)).
-    void setAcceleration(Vec3 acceleration) { acceleration_ = acceleration; }
-    void setScreenSize(int width, int height) {
-        screenWidth_ = width;
-        screenHeight_ = height;
-    }
+    void setAcceleration(Vec3 acceleration);
+    void setScreenSize(int width, int height);
     // The system's back action (a phone's back key, Escape, a gamepad's Back button). Presses
     // fed between two beginFrame() calls read as one press in the frame that follows.
-    void pressBack() { backPending_ = true; }
+    void pressBack();
+
+    // Tells `recorder` (null: none; it must outlive its attachment) of every feeding call from
+    // now on that changes this input.
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
     // Frame loop side.
     void beginFrame();
@@ -76,6 +79,7 @@ private:
     int screenHeight_ = 1080;
     bool backPending_ = false;
     bool backPressed_ = false;
+    InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace platform
