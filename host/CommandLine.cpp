@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/input/Input.h"
+#include "platform/scene/AssetFiles.h"
+
 namespace host {
 
 namespace {
@@ -14,8 +17,9 @@ bool parseNumber(std::string_view text, T& out) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// Beyond this SDL's textures and a headless image of 4 bytes a pixel stop being sensible.
-constexpr int maxSide = 16384;
+constexpr int maxSide = platform::Input::maxScreenSide;
+// About 31 years: far past any run, and its frames still fit a 64-bit count.
+constexpr double maxSeconds = 1e9;
 
 }  // namespace
 
@@ -26,6 +30,7 @@ std::string versionText() {
 std::string usageText() {
     return "usage: skyrotor [options]\n"
            "  --scene NAME      scene to start in (default: Showcase)\n"
+           "  --scene-file PATH start in the scene file PATH instead (a file outside Assets)\n"
            "  --headless        no window, no sound; 1/30 s frames, as fast as possible\n"
            "  --size WxH        the screen in pixels (window: 1280x720; headless: 1920x1080)\n"
            "  --seconds S       run S seconds (headless: S x 30 frames of 1/30 s), then exit\n"
@@ -41,6 +46,7 @@ std::string usageText() {
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+    bool sceneGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string flag(arg);
@@ -84,11 +90,21 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             out.headless = true;
         } else if (flag == "--scene") {
             if (!value(out.scene)) return false;
+            if (!platform::isPlainName(out.scene)) {
+                error = platform::notPlainNameMessage("--scene", out.scene) +
+                        "; for a scene file elsewhere give --scene-file PATH";
+                return false;
+            }
+            sceneGiven = true;
+        } else if (flag == "--scene-file") {
+            if (!value(v)) return false;
+            out.sceneFile = v;
         } else if (flag == "--seconds") {
             double seconds = 0;
             if (!value(v)) return false;
-            if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0) {
-                error = "--seconds needs a number of seconds 0 or more, got \"" + v + "\"";
+            if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > maxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to 1e9, got \"" + v + "\"";
                 return false;
             }
             out.seconds = seconds;
@@ -136,6 +152,10 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
         }
+    }
+    if (sceneGiven && !out.sceneFile.empty()) {
+        error = "give --scene or --scene-file, not both";
+        return false;
     }
     if (out.frames && out.seconds) {
         error = "give --seconds or --frames, not both";

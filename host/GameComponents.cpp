@@ -1,20 +1,29 @@
 #include "host/GameComponents.h"
 
+#include "BallonEventCaller.h"
 #include "CameraMoving.h"
 #include "Clear.h"
+#include "ColliderEventForwarder.h"
 #include "CountingCOde.h"
 #include "DataManager.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "HighResCapture.h"
 #include "Hover.h"
+#include "LionMove.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
 #include "SettingManager.h"
+#include "ShieldTrainEffect.h"
 #include "StageLimitor.h"
 #include "StartLine.h"
+#include "TrainMoving.h"
 #include "adManager.h"
 #include "backgroundPara.h"
+#include "ballonObject.h"
+#include "ballonObject_Iron.h"
+#include "ballon_deathZone_Normal.h"
+#include "ballon_deathZone_iron.h"
 #include "host/ShowcaseDemo.h"
 #include "platform/PlatformComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -36,6 +45,15 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<CountingCOde>("CountingCOde");
     registry.add<GameOverZone>("GameOverZone");
     registry.add<Clear>("Clear");
+    registry.add<LionMove>("LionMove");
+    registry.add<ballonObject>("ballonObject");
+    registry.add<ballonObject_Iron>("ballonObject_Iron");
+    registry.add<ballon_deathZone_Normal>("ballon_deathZone_Normal");
+    registry.add<ballon_deathZone_iron>("ballon_deathZone_iron");
+    registry.add<BallonEventCaller>("BallonEventCaller");
+    registry.add<ShieldTrainEffect>("ShieldTrainEffect");
+    registry.add<TrainMoving>("TrainMoving");
+    registry.add<ColliderEventForwarder>("ColliderEventForwarder");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

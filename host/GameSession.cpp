@@ -62,7 +62,8 @@ int GameSession::start(const Backends& backends) {
     engine_ = std::make_unique<platform::Engine>(platform::Engine::Paths{assets_, options_.dataDir},
                                                  options_.seed);
     platform::Log& log = engine_->log();
-    log.openFile(options_.dataDir / "log.txt");
+    // A data path that cannot take the log cannot take saves either.
+    if (!log.openFile(options_.dataDir / "log.txt")) return 1;  // logged
 
     if (backends.renderer == platform::RendererKind::Window) {
         platform::Window::Settings settings;
@@ -101,7 +102,8 @@ int GameSession::start(const Backends& backends) {
         log.error(error);
         return 1;
     }
-    if (!engine_->loadSceneNow(options_.scene, error)) {
+    if (!(options_.sceneFile.empty() ? engine_->loadSceneNow(options_.scene, error)
+                                     : engine_->loadSceneFileNow(options_.sceneFile, error))) {
         log.error(error);
         return 1;
     }
@@ -129,19 +131,24 @@ int GameSession::finish(std::int64_t frames) {
         capturing_->captureNextFrame();
         presenter_->present(*engine_->scene());
         const int w = capturing_->capturedWidth(), h = capturing_->capturedHeight();
-        if (w == 0 || !platform::writePng(options_.screenshot, w, h, capturing_->capturedPixels()))
-            status = fail("cannot write the screenshot " + options_.screenshot.string());
+        std::string error = options_.screenshot.string() + ": nothing was drawn";
+        if (w == 0 ||
+            !platform::writePng(options_.screenshot, w, h, capturing_->capturedPixels(), error))
+            status = fail("cannot write the screenshot " + error);
         else
             engine_->log().info("screenshot " + std::to_string(w) + "x" + std::to_string(h) +
                                 " written to " + options_.screenshot.string());
     }
 
-    if (options_.report.empty()) return status;
-    RunReport report;
-    addReportSections(report);
-    const RunReport::Json json = report.build({*engine_, frames, options_.seed});
-    std::string error;
-    if (!RunReport::write(json, options_.report, error)) return fail(error);
+    if (!options_.report.empty()) {
+        RunReport report;
+        addReportSections(report);
+        const RunReport::Json json = report.build({*engine_, frames, options_.seed});
+        std::string error;
+        if (!RunReport::write(json, options_.report, error)) status = fail(error);
+    }
+    if (const std::string& logError = engine_->log().fileError(); !logError.empty())
+        status = fail("the log file could not be written: " + logError);
     return status;
 }
 

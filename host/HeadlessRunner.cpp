@@ -1,5 +1,6 @@
 #include "host/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/GameSession.h"
@@ -12,9 +13,13 @@ HeadlessRunner::HeadlessRunner(RunOptions options, std::filesystem::path assets)
 
 std::optional<std::int64_t> HeadlessRunner::frameBudget(const RunOptions& options) {
     if (options.frames) return *options.frames;
-    if (options.seconds)
+    if (options.seconds) {
         // The tolerance keeps 10 s at exactly 300 frames despite rounding.
-        return std::int64_t(std::ceil(*options.seconds / double(frameSeconds) - 1e-6));
+        const double frames = std::ceil(*options.seconds / double(frameSeconds) - 1e-6);
+        // The command line bounds the seconds; this keeps a caller's value from overflowing.
+        if (!(frames < 0x1p62)) return std::int64_t(1) << 62;
+        return std::max<std::int64_t>(0, std::int64_t(frames));
+    }
     return std::nullopt;
 }
 

@@ -1,7 +1,10 @@
 #include "host/RunReport.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+
+#include "platform/core/Files.h"
 
 namespace host {
 
@@ -32,14 +35,17 @@ RunReport::Json RunReport::build(const Context& context) const {
 bool RunReport::write(const Json& report, const std::string& destination, std::string& error) {
     const std::string text = report.dump(2) + "\n";
     if (destination == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
+            error = std::string("standard output: cannot write the report: ") +
+                    std::strerror(errno ? errno : EIO);
+            return false;
+        }
         return true;
     }
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (!out) {
-        error = destination + ": cannot write the report";
+    if (!platform::writeFileAtomically(destination, text, error)) {
+        error = "cannot write the report " + error;
         return false;
     }
     return true;

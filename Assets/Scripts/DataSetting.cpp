@@ -11,11 +11,16 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/scene/JsonText.h"
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A record written by ToJson is about 12 KiB and three levels deep.
+constexpr platform::JsonLimits kRecordLimits{std::size_t(1) << 20, 16};
 
 // A record with every entry broken would otherwise bury the log in thousands of lines.
 constexpr int kMaxEntryWarnings = 8;
@@ -149,9 +154,7 @@ std::optional<float> ReadFloat(const Json& value) {
 
 std::string Describe(const Json& value) {
     if (value.is_structured()) return value.type_name();
-    std::string text = value.dump();
-    if (text.size() > 32) text = text.substr(0, 32) + "...";
-    return text;
+    return platform::previewJson(value, 35);
 }
 
 template <typename T>
@@ -238,13 +241,23 @@ int DataSetting::starsOfFirstStages(int count) const {
 
 bool DataSetting::FromJson(std::string_view utf8, DataSetting& out, platform::Log& log) {
     try {
+        if (utf8.size() > kRecordLimits.maxBytes) {
+            log.error("save record: larger than " + platform::byteSize(kRecordLimits.maxBytes) +
+                      " (" + std::to_string(utf8.size()) + " bytes)");
+            return false;
+        }
         constexpr std::string_view bom = "\xEF\xBB\xBF";
         if (utf8.substr(0, bom.size()) == bom) utf8.remove_prefix(bom.size());
         if (const std::size_t bad = FindInvalidUtf8(utf8); bad != std::string_view::npos) {
             log.error("save record: not valid UTF-8 at byte " + std::to_string(bad));
             return false;
         }
-        const Json root = Json::parse(utf8);
+        Json root;
+        std::string error;
+        if (!platform::parseJson(utf8, kRecordLimits, root, error)) {
+            log.error("save record: " + error);
+            return false;
+        }
         if (!root.is_object()) {
             log.error(std::string("save record: expected a JSON object, found ") +
                       root.type_name());
@@ -265,6 +278,7 @@ bool DataSetting::FromJson(std::string_view utf8, DataSetting& out, platform::Lo
         out = std::move(record);
         return true;
     } catch (const std::exception& e) {
+        // Past the parser only allocation can fail; its message is short.
         log.error(std::string("save record: cannot read: ") + e.what());
         return false;
     }

@@ -43,5 +43,4 @@ private:
     void onOverlapEnd(const platform::Overlap& overlap) override;
 
     void CheckStuck();
-    bool counts(const platform::Overlap& overlap) const;
 };

@@ -41,16 +41,17 @@ void HighResCapture::CaptureScreenshot() {
 
     std::vector<std::uint8_t> pixels;
     const std::string path = engine().dataPath().string() + "/Screenshot.png";
+    std::string error = path + ": the capture's pixels cannot be read";
     bool written =
         renderer->readPixels(0, 0, width, height, platform::PixelFormat::Rgb24, pixels) &&
-        platform::writePng(path, width, height, pixels);
+        platform::writePng(path, width, height, pixels, error);
 
     camera->setTarget(nullptr);
     renderer->setActiveTarget(nullptr);
     target.reset();
 
     if (!written) {
-        log().error("HighResCapture: could not write " + path);
+        log().error("HighResCapture: could not write " + error);
         return;
     }
     log().info("Screenshot captured at " + path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BallonEventCaller.h"
 #include "Clear.h"
 #include "DataManager.h"
 #include "GameManager.h"
@@ -279,17 +280,20 @@ void StartLine::resetBody() {
         const char* operation;
     } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
                   {lionObjectList, "LionEventCaller", "LionResetCaller"},
-                  {ballonObjectList, "BallonEventCaller", "BallonResetCaller"},
                   {IronObjectList, "IronEventCaller", "IronResetCaller"},
                   {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
                   {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
                   {rotationObjectList, "rotationEventCaller", "RotationResetCaller"},
                   {trainObjectList, "TrainEventCaller", "TrainResetCaller"},
                   {instantiaterObjectList, "InstantiaterEventCaller", "InstantiaterResetCaller"}};
-    for (const auto& reset : resets)
+    for (const auto& reset : resets) {
         if (platform::SceneObject* holder = reset.holder.get())
             if (platform::Component* caller = componentOfClass(*holder, reset.caller))
                 caller->callOperation(reset.operation);
+        // The balloons come third, after the lions they hold.
+        if (&reset.holder == &lionObjectList && ballonObjectList)
+            ballonObjectList->BallonResetCaller();
+    }
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
         if (!group) continue;

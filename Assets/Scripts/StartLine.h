@@ -21,6 +21,7 @@ class UiRect;
 class UiText;
 }  // namespace platform
 
+class BallonEventCaller;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -59,13 +60,13 @@ public:
     platform::Ref<platform::PolygonCollider> PropellerScript;
     platform::Ref<platform::CircleCollider> PlayerCollider;
     platform::Ref<GameOverZone> gameOverZone;
-    // The rock finder and the reset callers of the stage objects are reached by their classes'
-    // registered names ("ChildFinderForRock", "LionEventCaller", …): a scene names the object
-    // that carries one, and a caller class plugs in by registering under its name.
+    // The rock finder and the reset callers of the kinds not built yet are reached by their
+    // classes' registered names ("ChildFinderForRock", "LionEventCaller", …): a scene names the
+    // object that carries one, and a caller class plugs in by registering under its name.
     platform::Ref<platform::SceneObject> childForRockScriptHere;
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
     platform::Ref<platform::SceneObject> lionObjectList;
-    platform::Ref<platform::SceneObject> ballonObjectList;
+    platform::Ref<BallonEventCaller> ballonObjectList;
     platform::Ref<platform::SceneObject> IronObjectList;
     platform::Ref<platform::SceneObject> dragonObjectList;
     platform::Ref<platform::SceneObject> needleObjectList;

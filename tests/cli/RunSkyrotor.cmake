@@ -9,6 +9,9 @@
 #   CLEAN_LOG      when set, the report must count no warnings and no errors
 #   EXPECT_FILE    a file that must exist afterwards
 #   FRESH_DIR      a folder removed before the run
+#   MAKE_DIR       a folder made before the run (after FRESH_DIR is removed)
+#   MAKE_FIFO      a FIFO made before the run, with no writer
+#   SEED_FILE      a file written before the run, holding "an earlier run"
 string(REPLACE "|" ";" args "${ARGS}")
 if(NOT DEFINED EXPECT_EXIT)
   set(EXPECT_EXIT 0)
@@ -16,6 +19,21 @@ endif()
 
 if(DEFINED FRESH_DIR)
   file(REMOVE_RECURSE "${FRESH_DIR}")
+endif()
+if(DEFINED MAKE_DIR)
+  file(MAKE_DIRECTORY "${MAKE_DIR}")
+endif()
+if(DEFINED MAKE_FIFO)
+  file(REMOVE "${MAKE_FIFO}")
+  get_filename_component(fifoDir "${MAKE_FIFO}" DIRECTORY)
+  file(MAKE_DIRECTORY "${fifoDir}")
+  execute_process(COMMAND mkfifo "${MAKE_FIFO}" RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "cannot make the FIFO ${MAKE_FIFO}")
+  endif()
+endif()
+if(DEFINED SEED_FILE)
+  file(WRITE "${SEED_FILE}" "an earlier run\n")
 endif()
 
 execute_process(COMMAND "${EXE}" ${args}
@@ -62,4 +80,10 @@ endif()
 
 if(DEFINED EXPECT_FILE AND NOT EXISTS "${EXPECT_FILE}")
   message(FATAL_ERROR "${EXPECT_FILE} was not made\n${context}")
+endif()
+if(DEFINED SEED_FILE AND DEFINED EXPECT_FILE)
+  file(READ "${EXPECT_FILE}" kept)
+  if(NOT kept STREQUAL "an earlier run\n")
+    message(FATAL_ERROR "${EXPECT_FILE} does not hold what ${SEED_FILE} held\n${context}")
+  endif()
 endif()

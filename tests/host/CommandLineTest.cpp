@@ -77,6 +77,12 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--size", "1280x720x3"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "20000x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds from 0 to 1e9"},
+        {{"--seconds", "3e17"}, "--seconds needs a number of seconds from 0 to 1e9"},
+        {{"--scene", "../Stage_1"}, "--scene \"../Stage_1\" is not a name"},
+        {{"--scene", "/home/me/Try"}, "give --scene-file PATH"},
+        {{"--scene", "Levels/Try"}, "is not a name"},
+        {{"--scene-file", "Try.json", "--scene", "Stage_1"}, "give --scene or --scene-file"},
     };
     for (const Case& c : cases) {
         host::RunOptions options;

@@ -15,8 +15,10 @@ TEST(HeadlessRunner, FrameBudgetFromSecondsOrFrames) {
         std::optional<std::int64_t> budget;
     };
     const Case cases[] = {
-        {10.0, {}, 300}, {60.0, {}, 1800}, {0.0, {}, 0},           {1.0 / 30.0, {}, 1},
-        {0.05, {}, 2},   {{}, 7, 7},       {{}, {}, std::nullopt},
+        {10.0, {}, 300},        {60.0, {}, 1800},
+        {0.0, {}, 0},           {1.0 / 30.0, {}, 1},
+        {0.05, {}, 2},          {{}, 7, 7},
+        {{}, {}, std::nullopt}, {1e300, {}, std::int64_t(1) << 62},
     };
     for (const Case& c : cases) {
         host::RunOptions options;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/JsonText.h"
+
 namespace platform {
 
 float readNumber(const nlohmann::json& value, std::string_view where) {
@@ -23,10 +25,7 @@ bool readFlag(const nlohmann::json& value, std::string_view where) {
 }
 
 std::string preview(const nlohmann::json& value) {
-    std::string text = value.dump();
-    constexpr std::size_t longest = 40;
-    if (text.size() > longest) text = text.substr(0, longest - 3) + "...";
-    return text;
+    return previewJson(value);
 }
 
 std::string shortNumber(float value) {

@@ -26,12 +26,17 @@ std::shared_ptr<AnimationLibrary> AnimationLibrary::of(Engine& engine) {
 
 std::shared_ptr<const ControllerSpec> AnimationLibrary::find(std::string_view name) {
     if (auto cached = cache_.find(name); cached != cache_.end()) return cached->second;
+    if (!isPlainName(name)) {
+        engine_.log().error(notPlainNameMessage("animation controller name", name));
+        cache_.emplace(std::string(name), nullptr);
+        return nullptr;
+    }
     std::filesystem::path file =
         engine_.paths().assets / "Animations" / (std::string(name) + ".json");
     std::string label = assetLabel(engine_.paths().assets, file);
     std::string text;
-    if (!readTextFile(file, text)) {
-        engine_.log().error(label + ": no such animation controller");
+    if (std::string why; !readTextFile(file, text, why)) {
+        engine_.log().error(label + ": no such animation controller (" + why + ")");
         cache_.emplace(std::string(name), nullptr);
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "platform/anim/TrackReader.h"
 #include "platform/core/InQuotes.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/JsonText.h"
 
 namespace platform {
 
@@ -310,12 +311,13 @@ std::shared_ptr<const ControllerSpec> ControllerReader::read(std::string_view te
                                                              std::string& error) const {
     auto spec = std::make_shared<ControllerSpec>();
     spec->label = std::move(label);
-    try {
-        json root = json::parse(text);
-        Reading(registry_, *spec).read(root);
-    } catch (const json::parse_error& e) {
-        error = spec->label + ": malformed JSON: " + e.what();
+    json root;
+    if (!parseJson(text, JsonLimits{}, root, error)) {
+        error = spec->label + ": " + error;
         return nullptr;
+    }
+    try {
+        Reading(registry_, *spec).read(root);
     } catch (const AnimationDataError& e) {
         error = spec->label + ": " + e.what();
         return nullptr;

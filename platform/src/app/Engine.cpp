@@ -29,6 +29,13 @@ bool Engine::loadSceneNow(std::string_view name, std::string& error) {
     return true;
 }
 
+bool Engine::loadSceneFileNow(const std::filesystem::path& file, std::string& error) {
+    std::unique_ptr<Scene> next = loader_->loadSceneFile(file, error);
+    if (!next) return false;
+    setScene(std::move(next));
+    return true;
+}
+
 void Engine::setScene(std::unique_ptr<Scene> next) {
     // A load asked for by the scene being replaced is stale; the new scene may ask again.
     pendingScene_.clear();

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/InQuotes.h"
 #include "platform/input/Input.h"
 
@@ -122,9 +121,11 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
             return {};
         case InputScript::Action::Screen:
             if (!parseInteger(arg(0), event.width) || !parseInteger(arg(1), event.height) ||
-                event.width < 1 || event.height < 1)
-                return "screen size must be two whole numbers of pixels above 0, got " +
-                       inQuotes(arg(0)) + " " + inQuotes(arg(1));
+                event.width < 1 || event.height < 1 || event.width > Input::maxScreenSide ||
+                event.height > Input::maxScreenSide)
+                return "screen size must be two whole numbers of pixels from 1 to " +
+                       std::to_string(Input::maxScreenSide) + ", got " + inQuotes(arg(0)) + " " +
+                       inQuotes(arg(1));
             return {};
     }
     return {};
@@ -139,6 +140,10 @@ const char* InputScript::actionName(Action action) {
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string_view fileLabel,
                                               std::string& error) {
     InputScript script;
+    if (text.size() > maxBytes) {
+        error = std::string(fileLabel) + ": larger than " + byteSize(maxBytes);
+        return std::nullopt;
+    }
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -168,14 +173,12 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
                                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the input script";
+    std::string text;
+    if (std::string why; !readRegularFile(file, maxBytes, text, why)) {
+        error = file.string() + ": cannot read the input script: " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    return parse(text, file.string(), error);
 }
 
 void InputScript::add(const Event& event) {

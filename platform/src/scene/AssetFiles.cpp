@@ -1,7 +1,7 @@
 #include "platform/scene/AssetFiles.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/Files.h"
+#include "platform/core/InQuotes.h"
 
 namespace platform {
 
@@ -12,16 +12,18 @@ std::string assetLabel(const std::filesystem::path& assets, const std::filesyste
     return "Assets/" + relative.generic_string();
 }
 
-bool readTextFile(const std::filesystem::path& file, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(buffer).str();
-    return true;
+bool readTextFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    return readRegularFile(file, maxAssetFileBytes, text, error);
+}
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::string notPlainNameMessage(std::string_view what, std::string_view name) {
+    return std::string(what) + " " + inQuotes(name) +
+           " is not a name: it must be non-empty, without \"/\", \"\\\" or \"..\"";
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/JsonText.h"
+
 namespace platform {
 
 namespace {
@@ -26,10 +28,7 @@ int hexDigit(char c) {
 }  // namespace
 
 std::string FieldValueReader::preview(const json& value) {
-    std::string text = value.dump();
-    constexpr std::size_t longest = 40;
-    if (text.size() > longest) text = text.substr(0, longest - 3) + "...";
-    return text;
+    return previewJson(value);
 }
 
 float FieldValueReader::readNumber(const json& value, const FilePlace& place) {

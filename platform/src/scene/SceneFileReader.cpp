@@ -6,6 +6,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldValueReader.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/ProjectSettings.h"
 
 namespace platform {
@@ -41,15 +42,11 @@ void checkTemplateName(const std::string& name, const FilePlace& place) {
 }  // namespace
 
 json SceneFileReader::parse(std::string_view text, std::string_view label) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string what = e.what();
-        if (auto close = what.find("] "); what.starts_with("[json.") && close != std::string::npos)
-            what = what.substr(close + 2);
-        throw SceneFileError(FilePlace{label, {}, {}, {}}, "malformed JSON: " + what);
-    }
+    json doc;
+    std::string error;
+    if (!parseJson(text, JsonLimits{}, doc, error))
+        throw SceneFileError(FilePlace{label, {}, {}, {}}, error);
+    return doc;
 }
 
 SceneFileSpec SceneFileReader::readScene(std::string_view text, std::string label) const {

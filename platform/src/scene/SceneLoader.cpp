@@ -37,8 +37,8 @@ bool SceneLoader::loadProjectSettings(const std::filesystem::path& file, Project
                                       std::string& error) {
     const std::string label = assetLabel(impl_->context.assetsPath(), file);
     std::string text;
-    if (!readTextFile(file, text)) {
-        error = label + ": cannot be read";
+    if (std::string why; !readTextFile(file, text, why)) {
+        error = label + ": cannot be read: " + why;
         return false;
     }
     try {
@@ -53,15 +53,23 @@ bool SceneLoader::loadProjectSettings(const std::filesystem::path& file, Project
 }
 
 std::unique_ptr<Scene> SceneLoader::loadScene(std::string_view name, std::string& error) {
-    const std::filesystem::path file =
-        impl_->context.assetsPath() / "Scenes" / (std::string(name) + ".json");
-    const std::string label = assetLabel(impl_->context.assetsPath(), file);
-    std::string text;
-    if (!readTextFile(file, text)) {
-        error = label + ": no such scene file (or it cannot be read)";
+    if (!isPlainName(name)) {
+        error = notPlainNameMessage("scene name", name);
         return nullptr;
     }
-    return loadSceneText(text, name, label, error);
+    return loadSceneFile(impl_->context.assetsPath() / "Scenes" / (std::string(name) + ".json"),
+                         error);
+}
+
+std::unique_ptr<Scene> SceneLoader::loadSceneFile(const std::filesystem::path& file,
+                                                  std::string& error) {
+    const std::string label = assetLabel(impl_->context.assetsPath(), file);
+    std::string text;
+    if (std::string why; !readTextFile(file, text, why)) {
+        error = label + ": no such scene file (or it cannot be read): " + why;
+        return nullptr;
+    }
+    return loadSceneText(text, file.stem().string(), label, error);
 }
 
 std::unique_ptr<Scene> SceneLoader::loadSceneText(std::string_view text, std::string_view sceneName,

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Angles.h"
@@ -82,7 +83,15 @@ void SceneObject::poseChanged() {
     if (poseStale_) return;
     poseStale_ = true;
     ++poseVersion_;
+    for (std::size_t i = 0; i < poseWatchers_.size(); ++i)
+        poseWatchers_[i]->poseMayHaveChanged(*this);
     for (auto& child : children_) child->poseChanged();
+}
+
+void SceneObject::removePoseWatcher(PoseWatcher& watcher) {
+    if (auto at = std::find(poseWatchers_.begin(), poseWatchers_.end(), &watcher);
+        at != poseWatchers_.end())
+        poseWatchers_.erase(at);
 }
 
 void SceneObject::refreshPose() const {

@@ -27,7 +27,8 @@ std::shared_ptr<const TemplateSpec> TemplateLibrary::find(const std::string& nam
     std::string label = fileLabel(name);
     std::string text;
     try {
-        if (!readTextFile(file, text)) throw SceneFileError(label + ": cannot be read");
+        if (std::string error; !readTextFile(file, text, error))
+            throw SceneFileError(label + ": cannot be read: " + error);
         SceneFileReader reader(context_.registry(), context_.projectSettings());
         entry.spec = std::make_shared<const TemplateSpec>(reader.readTemplate(text, name, label));
     } catch (const SceneFileError& e) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,19 @@ const std::vector<Flight>& flights() {
           {36, 20.5f},
           {42, 20.5f},
           {44, 15.8f}}},
+        // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
+        // shielded one and under the shielded iron one's weight.
+        {"Gallery_Balloons",
+         31,
+         {{9, 1.7f},
+          {13, 4},
+          {15.8f, 7.4f},
+          {19, 7.6f},
+          {22, 5},
+          {25, 4.8f},
+          {29, 3.5f},
+          {33, 3.2f},
+          {38, 1.8f}}},
     };
     return all;
 }
@@ -168,10 +182,16 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
 
 // Not a check: with SKYROTOR_RECORD_FLIGHTS set, flies every stage by autopilot, rewrites
 // tests/runs/<Stage>.input, replays it and writes where it ends to <Stage>.outcome.json, for
-// when a stage's layout, the character's tuning or the physics changes on purpose.
+// when a stage's layout, the character's tuning or the physics changes on purpose. Set to a
+// scene's name, it records that scene's flight alone.
 TEST(StageFlightRecorder, RecordsFlightsWhenAsked) {
-    if (!std::getenv("SKYROTOR_RECORD_FLIGHTS")) GTEST_SKIP() << "set SKYROTOR_RECORD_FLIGHTS";
+    const char* asked = std::getenv("SKYROTOR_RECORD_FLIGHTS");
+    if (!asked) GTEST_SKIP() << "set SKYROTOR_RECORD_FLIGHTS";
+    const bool onlyOne = std::any_of(flights().begin(), flights().end(), [&](const Flight& f) {
+        return std::string(f.scene) == asked;
+    });
     for (const Flight& flight : flights()) {
+        if (onlyOne && std::string(flight.scene) != asked) continue;
         std::string text;
         {
             support::Harness harness;

@@ -332,3 +332,37 @@ TEST_F(DataSettingRead, UnreadableTextFailsAndLeavesTheRecordAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record from a broken or hostile store: refused with one short error line, whatever its size
+// or depth, and the record in hand is kept.
+TEST_F(DataSettingRead, HostileTextIsRefusedWithAShortErrorLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"50 MB of one string", "{\"name\":\"" + std::string(50u << 20, 'x') + "\"}",
+         "save record: larger than 1 MiB (52428811 bytes)"},
+        {"a broken string just under the cap", "{\"name\":\"" + std::string(1000000, 'x'),
+         "save record: malformed JSON: parse error at line 1, column 1000010"},
+        {"deep nesting", "{\"Volume\":" + std::string(100000, '[') + "}",
+         "save record: nested more than 16 levels deep (at Volume[0][0]"},
+        {"a number past double", "{\"stageBestTime\":[1,4e800]}",
+         "save record: field \"stageBestTime[1]\": number overflow parsing '4e800'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataSetting record = Sentinel();
+        EXPECT_FALSE(DataSetting::FromJson(c.text, record, log));
+        EXPECT_EQ(record, Sentinel());
+        ASSERT_FALSE(log.captured().empty());
+        const std::string& line = log.captured().back().text;
+        EXPECT_TRUE(line.starts_with(c.message)) << line.substr(0, 300);
+        EXPECT_LT(line.size(), 250u) << line.substr(0, 300);
+    }
+}
+
+}  // namespace

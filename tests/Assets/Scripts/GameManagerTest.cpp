@@ -1,4 +1,8 @@
+#include <iterator>
+#include <map>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "StageRunScene.h"
 #include "platform/input/InputScript.h"
@@ -71,7 +75,8 @@ TEST_F(StageFlow, BackKeyOpensThePauseMenuAndResumesFromIt) {
     std::string error;
     auto script = platform::InputScript::parse("4 back\n6 back\n9 back\n9 back\n", "t", error);
     ASSERT_TRUE(script) << error;
-    h.step(4 - int(h.engine().time().frameCount()), *script);  // runs up to frame 4
+    h.step(4 - int(h.engine().time().frameCount()),
+           *script);  // runs up to frame 4
     EXPECT_TRUE(gm->MenuChecker);
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(h.find("Menus/Stop"));
@@ -188,7 +193,8 @@ TEST_F(StageFlow, QuitFromThePauseMenu) {
     gm->ExittoMainMenu();
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(data->AD_Counter, 2);
-    h.step();  // the menu scene is asked for (this build has none, so the stage stays)
+    h.step();  // the menu scene is asked for (this build has none, so the stage
+               // stays)
     EXPECT_TRUE(h.logContains("Menu.json")) << h.logText();
 }
 
@@ -204,7 +210,8 @@ TEST_F(StageFlow, SoundSwitchAndTheStoredMultiplier) {
     EXPECT_EQ(music->volume(), 0.0f);
     EXPECT_FALSE(h.find("Ui/SoundOn"));
     EXPECT_TRUE(h.find("Ui/SoundOff"));
-    gm->PauseGame();  // plays the tick with the switch off: its volume is now 0 for good
+    gm->PauseGame();  // plays the tick with the switch off: its volume is now 0
+                      // for good
     gm->ResumeGame();
 
     gm->SoundOnAndOff();
@@ -216,42 +223,96 @@ TEST_F(StageFlow, SoundSwitchAndTheStoredMultiplier) {
     EXPECT_FLOAT_EQ(sound("GmTouch")->volume(), 0.0f);  // resumed while off
 }
 
+// The game keeps its menu texts in one table; rather than a second copy of it,
+// each language is checked for what the layout relies on (every label set, the
+// padding round the short words, the words both menus share, simplified and
+// traditional Chinese apart in every text) and for a few texts quoted as the
+// design gives them. English is also checked against the shipped interface.
 TEST_F(StageFlow, LanguageTables) {
+    const char* const labels[] = {"Ui/PauseQuit", "Ui/PauseRestart", "Ui/PauseResume",
+                                  "Ui/ClearNext", "Ui/ClearQuit",    "Ui/ClearRestart",
+                                  "Ui/ErrorMain", "Ui/ErrorSub",     "Ui/ErrorDescription",
+                                  "Ui/ErrorGray"};
+    auto padded = [](const std::string& word, int spaces) {
+        return std::string(std::size_t(spaces), ' ') + word + std::string(std::size_t(spaces), ' ');
+    };
+    auto trimmed = [](const std::string& s) {
+        const std::size_t first = s.find_first_not_of(' ');
+        return first == std::string::npos ? std::string()
+                                          : s.substr(first, s.find_last_not_of(' ') - first + 1);
+    };
     struct Case {
         int language;
-        const char* pauseQuit;
-        const char* clearRetry;
-        const char* errorGray;
         const char* font;
         const char* howTo;
     };
-    const Case cases[] = {
-        {1, "    QUIT    ", "     RETRY     ", "Touch anywhere to retry", "LatinFont",
-         "HowTo/English"},
-        {2, "   나가기   ", "   재도전   ", "빈곳을 터치하면 연결을 재시도 합니다", "LatinFont",
-         "HowTo/Korean"},
-        {3, "返回菜单", "重新开始", "点击空处以重新连接", "HanFont", "HowTo/Chinese"},
-        {4, "返回菜單", "重新開始", "點擊空處以重新連接", "HanFont", nullptr},
-        {0, "scene", "scene", "scene", "SceneFont", nullptr},
-    };
+    const Case cases[] = {{1, "LatinFont", "HowTo/English"},
+                          {2, "LatinFont", "HowTo/Korean"},
+                          {3, "HanFont", "HowTo/Chinese"},
+                          {4, "HanFont", nullptr},
+                          {0, "SceneFont", nullptr}};
+    std::map<int, std::vector<std::string>> texts;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
         h.loadSceneText(stageSceneText({}), "Stage_1");
         DataManager::Instance()->dataSetting.languageSetting = c.language;
         h.step();
-        EXPECT_EQ(text("Ui/PauseQuit")->text(), c.pauseQuit) << c.language;
-        EXPECT_EQ(text("Ui/ClearRestart")->text(), c.clearRetry) << c.language;
-        EXPECT_EQ(text("Ui/ErrorGray")->text(), c.errorGray) << c.language;
-        EXPECT_EQ(text("Ui/ClearNext")->font(), c.font) << c.language;
-        EXPECT_EQ(text("Ui/ErrorMain")->font(), "SceneFont") << c.language;
+        for (const char* label : labels) {
+            texts[c.language].push_back(text(label)->text());
+            EXPECT_EQ(texts[c.language].back() == "scene", c.language == 0) << label;
+        }
+        EXPECT_EQ(text("Ui/ClearNext")->font(), c.font);
+        EXPECT_EQ(text("Ui/PauseQuit")->font(), c.font);
+        EXPECT_EQ(text("Ui/ErrorMain")->font(), "SceneFont");
         int panels = 0;
         for (const char* p : {"HowTo/English", "HowTo/Korean", "HowTo/Chinese"})
             panels += h.find(p) != nullptr;
-        EXPECT_EQ(panels, c.howTo ? 1 : 0) << c.language;
+        EXPECT_EQ(panels, c.howTo ? 1 : 0);
         if (c.howTo) {
-            EXPECT_TRUE(h.find(c.howTo)) << c.language;
+            EXPECT_TRUE(h.find(c.howTo));
         }
     }
-    EXPECT_EQ(text("Ui/PauseResume")->text(), "scene");
+    enum {
+        PauseQuit,
+        PauseRestart,
+        PauseResume,
+        ClearNext,
+        ClearQuit,
+        ClearRestart,
+        ErrorMain,
+        ErrorSub,
+        ErrorDescription,
+        ErrorGray
+    };
+    const auto& en = texts[1];
+    const auto& ko = texts[2];
+    const auto& zh = texts[3];
+    const auto& tw = texts[4];
+    EXPECT_EQ(en[PauseQuit], padded("QUIT", 4));
+    EXPECT_EQ(en[ClearQuit], padded("QUIT", 5));
+    EXPECT_EQ(en[ClearRestart], padded("RETRY", 5));
+    EXPECT_EQ(en[ErrorGray], "Touch anywhere to retry");
+    EXPECT_EQ(ko[PauseQuit], padded("나가기", 3));
+    EXPECT_EQ(ko[ClearQuit], ko[PauseQuit]);
+    EXPECT_EQ(ko[ClearRestart], padded("재도전", 3));
+    EXPECT_EQ(ko[PauseRestart], padded(trimmed(ko[PauseRestart]), 1));
+    EXPECT_EQ(ko[PauseResume], padded(trimmed(ko[PauseResume]), 1));
+    EXPECT_EQ(ko[ErrorGray], "빈곳을 터치하면 연결을 재시도 합니다");
+    EXPECT_EQ(zh[PauseQuit], "返回菜单");
+    EXPECT_EQ(tw[PauseQuit], "返回菜單");
+    EXPECT_EQ(zh[ErrorGray], "点击空处以重新连接");
+    EXPECT_EQ(tw[ErrorGray], "點擊空處以重新連接");
+    for (const auto* chinese : {&zh, &tw}) {
+        EXPECT_EQ((*chinese)[ClearQuit], (*chinese)[PauseQuit]);
+        EXPECT_EQ((*chinese)[ClearRestart], (*chinese)[PauseRestart]);
+        for (const std::string& t : *chinese) EXPECT_EQ(trimmed(t), t) << "no padding";
+    }
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        EXPECT_NE(zh[i], tw[i]) << labels[i];
+        EXPECT_NE(ko[i], en[i]) << labels[i];
+        EXPECT_NE(zh[i], ko[i]) << labels[i];
+    }
+    EXPECT_EQ(trimmed(en[PauseQuit]), trimmed(en[ClearQuit]));
 }
 
 }  // namespace

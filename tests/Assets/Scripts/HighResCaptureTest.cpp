@@ -98,7 +98,8 @@ TEST_F(Capture, AnUnwritableDataPathLogsAnErrorAndStillReleasesTheTarget) {
     std::filesystem::remove_all(root_ / "data");
     capture->CaptureScreenshot();
     EXPECT_EQ(engine_->log().errorCount(), 1);
-    EXPECT_TRUE(engine_->log().capturedContains("could not write " + shotText()));
+    EXPECT_TRUE(engine_->log().capturedContains("could not write " + shotText() +
+                                                ": No such file or directory"));
     EXPECT_FALSE(engine_->log().capturedContains("Screenshot captured at"));
     EXPECT_EQ(camera_->target(), nullptr);
     EXPECT_EQ(renderer_->activeTarget(), nullptr);

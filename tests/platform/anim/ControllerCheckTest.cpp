@@ -86,6 +86,10 @@ TEST_F(ControllerCheck, MistakesAreNamedWithTheirPlace) {
         {controller(goodState, R"({"length": 1, "events": [{"time": 1.5, "call": "Ping"}]})"),
          "clip \"Glow\", event 0: time outside the clip's 0..1 s"},
         {controller(goodState, R"({"length": 0})"), "clip \"Glow\": length must be above 0"},
+        {controller(goodState, R"({"length": 4e800})"),
+         "Test: field \"clips.Glow.length\": number overflow parsing '4e800'"},
+        {std::string(200000, '[') + std::string(200000, ']'),
+         "Test: nested more than 128 levels deep"},
     };
     ControllerReader reader(engine.registry());
     for (const Case& c : cases) {
@@ -157,6 +161,15 @@ TEST_F(ControllerCheck, AFaultyFileIsReportedOnceAndItsAnimatorsDoNothing) {
         animators[0]->setController("Missing");
         EXPECT_TRUE(local.log().capturedContains(
             "Assets/Animations/Missing.json: no such animation controller"));
+        // A controller is named, never reached by path, even when the file is there.
+        std::filesystem::copy_file(assets / "Animations" / "Bad.json", assets / "Beside.json");
+        for (const char* name : {"../Beside", "Sub/../../Beside"}) {
+            animators[0]->setController(name);
+            EXPECT_TRUE(local.log().capturedContains("animation controller name \"" +
+                                                     std::string(name) + "\" is not a name"))
+                << name;
+        }
+        EXPECT_FALSE(local.log().capturedContains("Beside.json"));
     }
     std::filesystem::remove_all(assets);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,7 +93,9 @@ TEST(InputScript, MistakesNameFileLineAndWhat) {
         {"4 down 0 1 two", "position must be two numbers in pixels"},
         {"4 up 0 nan 2", "position must be two numbers"},
         {"4 tilt 0 0 inf", "tilt must be three numbers in g, got \"inf\""},
-        {"4 screen 0 720", "screen size must be two whole numbers of pixels above 0"},
+        {"4 screen 0 720", "screen size must be two whole numbers of pixels from 1 to 16384"},
+        {"4 screen 20000 20000", "from 1 to 16384, got \"20000\" \"20000\""},
+        {"4 screen 1280 16385", "from 1 to 16384, got \"1280\" \"16385\""},
         {"4 screen 1280.5 720", "screen size must be two whole numbers"},
         {"4 back 1", "test.input:1: back takes no values, got 1"},
         {"4 focus", "focus takes lost or gained (1 value), got 0"},
@@ -109,6 +114,47 @@ TEST(InputScript, LoadNamesAMissingFile) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/touches.input", error));
     EXPECT_NE(error.find("/nonexistent/touches.input"), std::string::npos) << error;
+}
+
+TEST(InputScript, TheLargestScreenIsTaken) {
+    std::string error;
+    auto script = InputScript::parse("1 screen 16384 16384", "test.input", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->events()[0].width, 16384);
+}
+
+// None of these may block or read without end: a FIFO without a writer, an endless device, a
+// folder.
+TEST(InputScript, LoadRefusesWhatIsNotARegularFileWithoutWaiting) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("skyrotor-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path fifo = dir / "pipe.input";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir, "a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::load(c.file, error)) << c.file;
+        EXPECT_EQ(error, c.file.string() + ": cannot read the input script: " + c.reason);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(InputScript, TextPastTheCapIsRefusedWhole) {
+    std::string text(InputScript::maxBytes + 1, '#');
+    std::string error;
+    EXPECT_FALSE(InputScript::parse(text, "big.input", error));
+    EXPECT_EQ(error, "big.input: larger than 128 MiB");
+    text.pop_back();
+    EXPECT_TRUE(InputScript::parse(text, "big.input", error)) << error;
 }
 
 TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/PhysicsComponents.h"
 
@@ -59,6 +61,61 @@ TEST_F(PhysicsBodies, ForceActsForOneStepAndImpulseAtOnce) {
     b.addImpulse({4, 0});
     EXPECT_NEAR(b.velocity().x, 2.1f, 1e-6);
     EXPECT_NEAR(b.speed(), 2.1f, 1e-6);
+}
+
+// Forces added before a step act in that step only, summed; what drops a body's forces in Box2D
+// (a change of kind, the body leaving the world) drops them here too.
+TEST_F(PhysicsBodies, ForcesBeforeAStepSumAndEndWithItOrWithWhatDropsThem) {
+    struct Case {
+        const char* what;
+        std::function<void(Body&)> between;  // after the forces, before the step
+        float pushedVelocity;                // x after the step, from rest, mass 2
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Body&) {}, (10.0f + 6.0f) / 2 * step},
+        {"made kinematic and back",
+         [](Body& b) {
+             b.setKinematic(true);
+             b.setKinematic(false);
+         },
+         0},
+        {"switched off and on",
+         [](Body& b) {
+             b.setEnabled(false);
+             b.setEnabled(true);
+         },
+         0},
+        {"switched off", [](Body& b) { b.setEnabled(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = object("Pushed", {0, 0});
+        Body& b = ball(o);
+        b.setGravityScale(0);
+        b.setMass(2);
+        steps(1);
+        b.addForce({10, 0});
+        b.addForce({6, 0});
+        c.between(b);
+        steps(1);
+        EXPECT_NEAR(b.velocity().x, c.pushedVelocity, 1e-6) << c.what;
+        b.setEnabled(true);
+        steps(5);
+        EXPECT_NEAR(b.velocity().x, c.pushedVelocity, 1e-6) << c.what << ": nothing left over";
+        scene->destroy(o);
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsBodies, ForceWakesASleepingBody) {
+    floor();
+    SceneObject& o = object("Sleeper", {0, 0.5f});
+    Body& b = ball(o);
+    steps(200);
+    ASSERT_NEAR(o.position().y, 0.5f, 0.02);
+    ASSERT_EQ(b.velocity(), Vec2(0, 0));  // asleep: Box2D zeroes a sleeper's velocity
+    b.addForce({0, 1000});
+    steps(1);
+    EXPECT_GT(b.velocity().y, 0);
 }
 
 TEST_F(PhysicsBodies, MoveToArrivesDuringTheNextStep) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/PolygonSplit.h"
@@ -150,6 +151,88 @@ TEST_F(PhysicsColliders, StaticColliderFollowsAParentMovedByCode) {
     auto hit = world().raycast({30, 5}, {0, -1}, 10, 1u, false);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &shelf);
+}
+
+// A step pushes only the static colliders whose objects moved; each kind of move, however often
+// it comes before a step, must still reach the world.
+TEST_F(PhysicsColliders, StaticColliderFollowsEveryMoveOfItselfOrAnAncestor) {
+    SceneObject& holder = object("Holder", {0, 0});
+    SceneObject& middle = holder.createChild("Middle");
+    SceneObject& shelf = floor("Shelf");
+    shelf.setParent(&middle);
+    steps(1);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        float x;  // where the shelf's centre is found after one step
+    };
+    const std::vector<Case> cases = {
+        {"itself",
+         [&] {
+             shelf.setPosition({40, -0.5f, 0});
+         },
+         40},
+        {"itself again",
+         [&] {
+             shelf.setPosition({80, -0.5f, 0});
+         },
+         80},
+        {"its grandparent",
+         [&] {
+             holder.setPosition({-100, 0, 0});
+         },
+         -20},
+        {"twice, unread between",
+         [&] {
+             holder.setPosition({0, 0, 0});
+             middle.setLocalPosition({10, 0, 0});
+         },
+         90},
+        {"twice, read between",
+         [&] {
+             shelf.setLocalPosition({0, -0.5f, 0});
+             ASSERT_NEAR(shelf.position().x, 10, 1e-4);
+             holder.setPosition({200, 0, 0});
+         },
+         210},
+        {"away and back",
+         [&] {
+             shelf.setPosition({0, -0.5f, 0});
+             shelf.setPosition({210, -0.5f, 0});
+         },
+         210},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        steps(1);
+        auto hit = world().raycast({c.x + 9.5f, 5}, {0, -1}, 10, 1u, false);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->object, &shelf) << c.what;
+        EXPECT_NEAR(hit->point.y, 0, 1e-4) << c.what;
+        EXPECT_FALSE(world().raycast({c.x + 10.5f, 5}, {0, -1}, 10, 1u, false)) << c.what;
+    }
+}
+
+// Switched off between its move and the step, the collider is out of the world; back on, it
+// stands where its object is.
+TEST_F(PhysicsColliders, StaticColliderSwitchedOffAfterAMoveComesBackWhereItsObjectIs) {
+    SceneObject& shelf = floor("Shelf");
+    Collider& collider = *shelf.getComponent<Collider>();
+    steps(1);
+    shelf.setPosition({50, -0.5f, 0});
+    collider.setEnabled(false);
+    steps(1);
+    EXPECT_FALSE(world().raycast({50, 5}, {0, -1}, 10, 1u, false));
+    shelf.setPosition({70, -0.5f, 0});
+    collider.setEnabled(true);
+    steps(1);
+    auto hit = world().raycast({70, 5}, {0, -1}, 10, 1u, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &shelf);
+    shelf.setPosition({90, -0.5f, 0});
+    steps(1);
+    EXPECT_TRUE(world().raycast({90, 5}, {0, -1}, 10, 1u, false));
+    EXPECT_FALSE(world().raycast({70, 5}, {0, -1}, 10, 1u, false));
 }
 
 TEST_F(PhysicsColliders, AttachToTheNearestBodyWhateverTheOrderAndScale) {

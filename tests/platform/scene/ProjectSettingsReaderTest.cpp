@@ -84,7 +84,7 @@ TEST_F(ProjectSettingsFiles, AFaultyFileIsRejectedAndChangesNothing) {
     ProjectSettings s;
     std::string error;
     EXPECT_FALSE(engine.sceneLoader().loadProjectSettings(assets_ / "Missing.json", s, error));
-    EXPECT_EQ(error, "Assets/Missing.json: cannot be read");
+    EXPECT_EQ(error, "Assets/Missing.json: cannot be read: No such file or directory");
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ public:
     // Loads a scene at once, replacing the current one. On failure the current scene stays and
     // the message names the file, object and field.
     bool loadSceneNow(std::string_view name, std::string& error);
+    // The same from a scene file anywhere, for a level designer's file outside the assets.
+    bool loadSceneFileNow(const std::filesystem::path& file, std::string& error);
     // Replaces the current scene with one already built (by the loader or by code) and makes it
     // live; kept objects move over and the scene-loaded listeners run. A pending loadScene
     // request made before the switch is dropped.

@@ -31,8 +31,13 @@ public:
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
 
-    // Opens (truncating) the log file; returns false and logs a warning when it cannot.
+    // Opens a new log file. The previous one, which may hold the last crash's lines, is kept
+    // beside it as "<name>.1<ext>" (log.txt: log.1.txt), replacing the one before. Returns false
+    // and logs an error naming the path and the reason when the file cannot be made.
     bool openFile(const std::filesystem::path& path);
+    // Why writing the log file failed ("<path>: No space left on device"), empty while it works.
+    // The first failure is logged once (to standard error) and the file is given up.
+    const std::string& fileError() const { return fileError_; }
     void setEchoToStderr(bool echo) { echo_ = echo; }
     // Every line from now on is also appended here.
     void startCapture() {
@@ -49,7 +54,11 @@ public:
     static const char* levelName(LogLevel level);
 
 private:
+    void fileFailed(int code);
+
     std::FILE* file_ = nullptr;
+    std::filesystem::path filePath_;
+    std::string fileError_;
     bool echo_ = true;
     bool capturing_ = false;
     std::vector<LogLine> captured_;

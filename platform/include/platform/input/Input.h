@@ -24,6 +24,10 @@ struct Touch {
 // within one frame reads Began in that frame and Ended in the next, so neither is lost.
 class Input {
 public:
+    // The widest and tallest screen the game takes, in pixels: beyond it textures and a
+    // headless image of 4 bytes a pixel stop being sensible.
+    static constexpr int maxScreenSide = 16384;
+
     // Feeding side; takes effect at the next beginFrame().
     void fingerDown(int fingerId, Vec2 position);
     void fingerMove(int fingerId, Vec2 position);

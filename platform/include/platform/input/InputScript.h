@@ -36,10 +36,15 @@ public:
         int line = 0;          // source line, 0 for events added by code
     };
 
-    // Parses script text. On a mistake: nullopt, and `error` reads "<fileLabel>:<line>: <what>".
+    // A script of four hours of busy play holds about 30 MiB.
+    static constexpr std::size_t maxBytes = std::size_t(128) << 20;
+
+    // Parses script text of at most maxBytes. On a mistake: nullopt, and `error` reads
+    // "<fileLabel>:<line>: <what>".
     static std::optional<InputScript> parse(std::string_view text, std::string_view fileLabel,
                                             std::string& error);
-    // Reads and parses a file; the message names the file (and the line for a syntax mistake).
+    // Reads and parses a file; the message names the file (and the line for a syntax mistake). A
+    // directory, FIFO or device is refused without waiting on it, as is a file over maxBytes.
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
     // Appends an event (for recording). Frames must not go back: an earlier frame is taken as

@@ -25,7 +25,8 @@ public:
     SceneFileSpec readScene(std::string_view text, std::string label) const;
     TemplateSpec readTemplate(std::string_view text, std::string name, std::string label) const;
 
-    // Parses JSON, reporting a syntax error as a SceneFileError of the file.
+    // Parses JSON within the limits of JsonLimits, reporting a syntax error, a number out of
+    // range, too deep a nesting or too large a text as a SceneFileError of the file.
     static nlohmann::json parse(std::string_view text, std::string_view label);
 
 private:

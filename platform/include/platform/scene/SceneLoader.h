@@ -29,7 +29,10 @@ public:
                              std::string& error);
     // Builds the scene `name` from Assets/Scenes/<name>.json, not yet live (Engine::setScene
     // makes it live). Null, with the message, on a mistake; no hook of it has run.
+    // A name with "/", "\\" or ".." is refused: scenes are named, not reached by path.
     std::unique_ptr<Scene> loadScene(std::string_view name, std::string& error);
+    // The same from any scene file, named by its stem ("levels/Try.json": "Try").
+    std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, std::string& error);
     // The same from text; `fileLabel` names it in messages.
     std::unique_ptr<Scene> loadSceneText(std::string_view text, std::string_view sceneName,
                                          std::string_view fileLabel, std::string& error);

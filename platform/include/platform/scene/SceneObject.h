@@ -16,6 +16,18 @@ namespace platform {
 class ComponentType;
 
 class Scene;
+class SceneObject;
+
+// Hears that an object's world pose may have changed: the object or one above it was moved,
+// turned, scaled or reparented. Called once per change after the pose was last read (reading the
+// pose arms the next call), from inside whatever moved the object: note it and act later.
+class PoseWatcher {
+public:
+    virtual void poseMayHaveChanged(SceneObject& object) = 0;
+
+protected:
+    ~PoseWatcher() = default;
+};
 
 // A node of the scene tree. Positions are in metres, rotation in degrees about the view axis
 // (counter-clockwise positive), scale is per axis. The world pose is derived from the parent
@@ -87,6 +99,10 @@ public:
     // Rises whenever the world pose may have changed: this object or one above it was moved,
     // turned, scaled or reparented. Equal counts mean an unchanged pose.
     std::uint32_t poseVersion() const { return poseVersion_; }
+    // A watcher stays until removed; it must be removed before it goes (the object does not own
+    // it). Adding the same watcher twice makes two calls.
+    void addPoseWatcher(PoseWatcher& watcher) { poseWatchers_.push_back(&watcher); }
+    void removePoseWatcher(PoseWatcher& watcher);
     // Unit vectors of the object's x and y axes in the world.
     Vec2 right() const;
     Vec2 up() const;
@@ -183,6 +199,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;
+    // Before the children and components, whose destructors may still remove themselves.
+    std::vector<PoseWatcher*> poseWatchers_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;

@@ -144,6 +144,9 @@ void Body::onDisable() {
     w.world.DestroyBody(b);
     n.body = nullptr;
     n.moving = false;
+    if (n.forced) std::erase(w.forced, &n);
+    n.forced = false;
+    n.force = {};
     w.removeBody(n);
     w.contacts.deliverDetached();
 }
@@ -178,6 +181,7 @@ void Body::setKind(BodyKind kind) {
         // Box2D drops the body's contacts here; deliver their ends now. Putting the body where
         // it is makes the next step look for its new pairs at once.
         b->SetType(toB2(kind));
+        native_->force = {};  // as Box2D clears its own
         b->SetTransform(b->GetPosition(), b->GetAngle());
         applyMass();
         native_->world->contacts.deliverDetached();
@@ -254,7 +258,16 @@ void Body::setBullet(bool bullet) {
 }
 
 void Body::addForce(Vec2 newtons) {
-    if (b2Body* b = native_->body) b->ApplyForceToCenter(platform::toB2(newtons), true);
+    BodyNative& n = *native_;
+    b2Body* b = n.body;
+    // What ApplyForceToCenter would do now; the sum goes to Box2D at the step.
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!b->IsAwake()) b->SetAwake(true);
+    if (!n.forced) {
+        n.forced = true;
+        n.world->forced.push_back(&n);
+    }
+    n.force += newtons;
 }
 
 void Body::addImpulse(Vec2 newtonSeconds) {

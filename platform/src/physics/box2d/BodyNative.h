@@ -28,6 +28,10 @@ struct BodyNative {
     bool moving = false;
     Vec2 moveTarget;
     Vec2 velocityBeforeMove;
+    // Forces added since the last step, summed as Box2D would sum them; handed over just before
+    // the step and taken back just after it.
+    Vec2 force;
+    bool forced = false;  // waits in the world's list of forced bodies
 };
 
 }  // namespace platform

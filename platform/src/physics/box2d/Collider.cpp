@@ -119,8 +119,8 @@ void ColliderNative::attach(Collider& c) {
     } else {
         n.lastPosition = at;
         n.lastRotation = turn;
-        n.poseVersion = o.poseVersion();
         w.staticColliders.push_back(&c);
+        o.addPoseWatcher(n);
     }
 }
 
@@ -135,10 +135,19 @@ void ColliderNative::detach(Collider& c) {
     } else {
         w.world.DestroyBody(n.b2body);
         std::erase(w.staticColliders, &c);
+        n.object->removePoseWatcher(n);
+        if (n.moved) std::erase(w.movedStatics, &n);
+        n.moved = false;
     }
     n.fixtures.clear();
     n.b2body = nullptr;
     n.body = nullptr;
+}
+
+void ColliderNative::poseMayHaveChanged(SceneObject&) {
+    if (moved) return;
+    moved = true;
+    world->movedStatics.push_back(this);
 }
 
 void ColliderNative::markPending(Collider& c) {

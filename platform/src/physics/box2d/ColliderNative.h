@@ -5,6 +5,7 @@
 
 #include "platform/core/Vec2.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
 
 class b2Body;
 class b2Fixture;
@@ -15,8 +16,10 @@ class Body;
 class Collider;
 class SceneObject;
 
-// What the Box2D backend keeps for one collider, and the attach and detach steps.
-struct ColliderNative {
+// What the Box2D backend keeps for one collider, and the attach and detach steps. With its own
+// static body it watches its object's pose, so a step pushes only the static colliders whose
+// objects moved.
+struct ColliderNative final : PoseWatcher {
     PhysicsWorld::Impl* world = nullptr;
     SceneObject* object = nullptr;  // the collider's, cached for the per-step passes
     std::vector<b2Fixture*> fixtures;
@@ -26,7 +29,9 @@ struct ColliderNative {
     bool pending = false;      // waits in the world's list for the next attach pass
     Vec2 lastPosition;         // own static body: the object pose it stands at
     float lastRotation = 0.0f;
-    std::uint32_t poseVersion = 0;  // own static body: the object's pose version at lastPosition
+    bool moved = false;  // own static body: waits in the world's list of moved ones
+
+    void poseMayHaveChanged(SceneObject& object) override;
 
     bool attached() const { return b2body != nullptr; }
 

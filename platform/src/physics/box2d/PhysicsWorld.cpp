@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "physics/box2d/BodyNative.h"
 #include "physics/box2d/ColliderNative.h"
@@ -75,6 +76,9 @@ PhysicsWorld::Impl::Impl(Scene& scene_, const ProjectSettings& settings)
       world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(&contacts);
     world.SetContactFilter(&filter);
+    // Box2D's own clearing walks every body, the static ones of a large stage included; only the
+    // forced bodies have anything to clear (takeBackForces).
+    world.SetAutoClearForces(false);
 }
 
 void PhysicsWorld::Impl::addBody(BodyNative& body) {
@@ -124,17 +128,39 @@ void PhysicsWorld::Impl::attachPending() {
 }
 
 void PhysicsWorld::Impl::followStaticColliders() {
-    for (Collider* c : staticColliders) {
-        ColliderNative& n = nativeOf(*c);
-        if (n.object->poseVersion() == n.poseVersion) continue;
-        // Reading the pose brings the object up to date, so its next move counts again.
-        Pose pose = worldPose(*n.object);
-        n.poseVersion = n.object->poseVersion();
-        if (pose.position == n.lastPosition && pose.rotation == n.lastRotation) continue;
-        teleport(n.b2body, pose);
-        n.lastPosition = pose.position;
-        n.lastRotation = pose.rotation;
+    if (movedStatics.empty()) return;
+    // In attach order, as a pass over every static collider would push them.
+    std::sort(movedStatics.begin(), movedStatics.end(),
+              [](const ColliderNative* a, const ColliderNative* b) { return a->id < b->id; });
+    for (ColliderNative* n : movedStatics) {
+        n->moved = false;
+        // Reading the pose arms the object's next call, so its next move is heard again.
+        Pose pose = worldPose(*n->object);
+        if (pose.position == n->lastPosition && pose.rotation == n->lastRotation) continue;
+        teleport(n->b2body, pose);
+        n->lastPosition = pose.position;
+        n->lastRotation = pose.rotation;
     }
+    movedStatics.clear();
+}
+
+void PhysicsWorld::Impl::handOverForces() {
+    for (BodyNative* n : forced) n->body->ApplyForceToCenter(toB2(n->force), false);
+}
+
+void PhysicsWorld::Impl::takeBackForces() {
+    if (forced.empty()) return;
+    bool finite = true;
+    for (BodyNative* n : forced) {
+        finite = finite && std::isfinite(n->force.x) && std::isfinite(n->force.y);
+        // The body's force is exactly the sum handed over (or zero, if it fell asleep), so adding
+        // its negation leaves exactly zero, as Box2D's clearing would.
+        n->body->ApplyForceToCenter(toB2(-n->force), false);
+        n->force = {};
+        n->forced = false;
+    }
+    forced.clear();
+    if (!finite) world.ClearForces();
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -180,7 +206,9 @@ void PhysicsWorld::step(float seconds) {
     w.attachPending();
     w.followStaticColliders();
     w.contacts.beginStep();
+    w.handOverForces();
     w.world.Step(seconds, velocityIterations, positionIterations);
+    w.takeBackForces();
     w.contacts.endStep();
     w.writeBack();
     JointNative::breakOverloaded(w, seconds);

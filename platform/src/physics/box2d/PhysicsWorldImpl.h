@@ -18,6 +18,7 @@ namespace platform {
 class Collider;
 class DistanceJoint;
 struct BodyNative;
+struct ColliderNative;
 
 struct PhysicsWorld::Impl {
     Impl(Scene& scene, const ProjectSettings& settings);
@@ -29,6 +30,8 @@ struct PhysicsWorld::Impl {
     void pushCodeMoves(float seconds);
     void attachPending();
     void followStaticColliders();
+    void handOverForces();
+    void takeBackForces();
     void writeBack();
 
     Scene& scene;
@@ -38,7 +41,9 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
     b2World world;
     std::vector<BodyNative*> bodies;         // shallower objects first
+    std::vector<BodyNative*> forced;         // of those, the ones with forces since the last step
     std::vector<Collider*> staticColliders;  // those with their own static body
+    std::vector<ColliderNative*> movedStatics;  // of those, the ones whose object moved
     PendingList<Collider> pendingColliders;
     std::vector<DistanceJoint*> joints;  // in the world
     PendingList<DistanceJoint> pendingJoints;

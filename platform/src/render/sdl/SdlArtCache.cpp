@@ -186,9 +186,9 @@ SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
     Art art;
     art.name = std::string(name);
     const std::filesystem::path file = folder_ / (art.name + ".svg");
-    if (!readTextFile(file, art.svg)) {
+    if (std::string error; !readTextFile(file, art.svg, error)) {
         art.broken = true;
-        log_.error("art \"" + art.name + "\" not found: " + file.string());
+        log_.error("art \"" + art.name + "\" not found: " + file.string() + ": " + error);
     }
     arts_.push_back(std::move(art));
     index_.emplace(arts_.back().name, arts_.size() - 1);

@@ -58,19 +58,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::openWindow(SdlWindow& window, Log& log
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::openHeadless(int width, int height, Log& log) {
-    std::unique_ptr<SdlRenderer> r(new SdlRenderer(RendererKind::Headless, log));
     if (width < 1 || height < 1) {
         log.error("headless renderer: size " + std::to_string(width) + "x" +
                   std::to_string(height) + " is not positive");
         return nullptr;
     }
-    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-    if (!r->renderer_) {
-        log.error(std::string("headless renderer: ") + SDL_GetError());
-        return nullptr;
-    }
-    if (!r->finishSetUp(width, height)) return nullptr;
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(RendererKind::Headless, log));
+    // The image waits for the first call that draws or reads: a headless run that never does
+    // spends neither its memory nor the clearing of it.
+    r->width_ = width;
+    r->height_ = height;
     return r;
 }
 
@@ -84,12 +81,26 @@ bool SdlRenderer::finishSetUp(int width, int height) {
     return true;
 }
 
+bool SdlRenderer::ready() {
+    if (renderer_) return true;
+    if (window_ || screenRefused_) return false;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        log_.error(std::string("headless renderer: ") + SDL_GetError());
+        screenRefused_ = true;
+        return false;
+    }
+    return finishSetUp(width_, height_);
+}
+
 std::unique_ptr<RenderTarget> SdlRenderer::createRenderTarget(int width, int height) {
     if (width < 1 || height < 1) {
         log_.error("render target " + std::to_string(width) + "x" + std::to_string(height) +
                    ": the size is not positive");
         return nullptr;
     }
+    if (!ready()) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
@@ -129,6 +140,7 @@ void SdlRenderer::renderCamera(const Camera& camera) {
         w = target->width();
         h = target->height();
     }
+    if (!ready()) return;
     const Scene& scene = camera.scene();
     useFolders(scene.context().assetsPath());
     SDL_SetRenderTarget(renderer_, destination);
@@ -146,6 +158,7 @@ void SdlRenderer::renderCamera(const Camera& camera) {
 }
 
 void SdlRenderer::clearScreen(Color color) {
+    if (!ready()) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     auto channel = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -156,6 +169,8 @@ void SdlRenderer::clearScreen(Color color) {
 }
 
 Painter& SdlRenderer::screenPainter() {
+    // Without a renderer the painter draws nothing.
+    ready();
     SDL_SetRenderTarget(renderer_, nullptr);
     CameraView screen;
     screen.width = width_;
@@ -175,7 +190,7 @@ bool SdlRenderer::readPixels(int x, int y, int width, int height, PixelFormat fo
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > tw || y + height > th)
         return false;
     SDL_Texture* texture = textureOf(target);
-    if (target && !texture) return false;
+    if ((target && !texture) || !ready()) return false;
     SDL_SetRenderTarget(renderer_, texture);
     int bytes = format == PixelFormat::Rgb24 ? 3 : 4;
     out.resize(std::size_t(width) * std::size_t(height) * std::size_t(bytes));
@@ -191,13 +206,15 @@ bool SdlRenderer::readPixels(int x, int y, int width, int height, PixelFormat fo
 }
 
 void SdlRenderer::endFrame() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (window_) {
-        SDL_RenderPresent(renderer_);
-    } else {
-        SDL_RenderFlush(renderer_);
+    if (renderer_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (window_) {
+            SDL_RenderPresent(renderer_);
+        } else {
+            SDL_RenderFlush(renderer_);
+        }
+        SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
     }
-    SDL_SetRenderTarget(renderer_, textureOf(active_.get()));
     art_.endFrame();
     text_.endFrame();
     lastFrameWork_ = std::move(frameWork_);
@@ -207,8 +224,9 @@ void SdlRenderer::endFrame() {
 
 RasterWork SdlRenderer::prepare(const Scene& scene, const CameraView& view,
                                 const std::function<void(Painter&)>& draw) {
-    useFolders(scene.context().assetsPath());
     RasterWork work;
+    if (!ready()) return work;
+    useFolders(scene.context().assetsPath());
     art_.countInto(&work);
     text_.countInto(&work);
     art_.setPreparing(true);

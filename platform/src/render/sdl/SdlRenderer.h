@@ -23,13 +23,15 @@ class SdlRenderTarget;
 // Both backends on SDL's 2D renderer: into a window (platform/window) with an accelerated
 // renderer (or SDL's software one), or the software renderer drawing into an ARGB image in
 // memory. The headless one never starts SDL's video subsystem, so it runs with no display and
-// no SDL_VIDEODRIVER.
+// no SDL_VIDEODRIVER; its image and software renderer are made at the first call that draws,
+// prepares, makes a target or reads pixels.
 class SdlRenderer final : public Renderer {
 public:
     // Null, with a warning saying why, when the window takes no renderer. The window must
     // outlive the renderer.
     static std::unique_ptr<SdlRenderer> openWindow(SdlWindow& window, Log& log);
-    // Null, with an error, only when memory or SDL refuse.
+    // Null, with an error, when the size is not positive. If memory or SDL refuse the image
+    // later, the call that needed it logs an error and draws or reads nothing.
     static std::unique_ptr<SdlRenderer> openHeadless(int width, int height, Log& log);
     ~SdlRenderer() override;
 
@@ -56,10 +58,14 @@ public:
 
     void forget(SdlRenderTarget* target);
     std::size_t cachedArtTextures() const { return art_.textureCount(); }
+    // False while a headless renderer has not needed its image yet.
+    bool hasScreen() const { return renderer_ != nullptr; }
 
 private:
     SdlRenderer(RendererKind kind, Log& log);
     bool finishSetUp(int width, int height);
+    // Makes the headless image and its renderer when first needed; false when there is none.
+    bool ready();
     SDL_Texture* textureOf(RenderTarget* target) const;
     void useFolders(const std::filesystem::path& assets);
     void updateSizes();
@@ -72,6 +78,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool inFrame_ = false;
+    bool screenRefused_ = false;  // the headless image could not be made; said once
     std::filesystem::path assets_;
     Ref<RenderTarget> active_;
     std::vector<SdlRenderTarget*> targets_;

@@ -1,0 +1,5 @@
+#include "LionMove.h"
+
+void LionMove::describe(platform::ComponentTypeBuilder<LionMove>& t) {
+    t.field("Released", &LionMove::Released);
+}

@@ -1,0 +1,111 @@
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/JsonText.h"
+#include "platform/scene/SceneFileFixture.h"
+
+namespace scenefiles {
+namespace {
+
+std::string nestedArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string nestedChildren(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (std::size_t i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+struct Hostile {
+    const char* what;
+    std::string text;
+    std::string message;
+};
+
+// What a broken tool or a hostile download hands the loader: each is refused with a short message
+// naming the file and what was wrong, never a crash or the library's own exception.
+TEST_F(SceneFiles, HostileSceneTextIsRefusedWithAShortMessage) {
+    const std::string file = "Assets/Scenes/Test.json: ";
+    const Hostile rows[] = {
+        {"105,000 nested arrays", R"({"objects": )" + nestedArrays(105000) + "}",
+         file + "nested more than 128 levels deep (at objects[0][0]"},
+        {"20,000 nested children", R"({"objects": [)" + nestedChildren(20000) + "]}",
+         file + "nested more than 128 levels deep (at objects[0].children[0].children[0]"},
+        {"a number past double", R"({"objects": [{"name": "A", "position": [1e400, 0]}]})",
+         file + "field \"objects[0].position[0]\": number overflow parsing '1e400'"},
+        {"a number past double, short", "4e800", file + "number overflow parsing '4e800'"},
+        {"a number past float", R"({"objects": [{"name": "A", "rotation": 1e300}]})",
+         file + "object \"A\", field \"rotation\": expected a number in float range, got 1e+300"},
+        {"larger than a data file may be",
+         R"({"objects": [], "pad": ")" + std::string(JsonLimits{}.maxBytes, ' ') + "\"}",
+         file + "larger than 8 MiB"},
+        {"a huge value in a message", R"({"objects": ")" + std::string(1 << 20, 'x') + "\"}",
+         file + "field \"objects\": expected a list of objects, got \"xxxxxxxx"},
+        {"a huge token in a syntax error",
+         R"({"objects": [")" + std::string(1 << 20, 'x') + "\n\"]}",
+         file + "malformed JSON: parse error at line 2, column 0"},
+    };
+    for (const Hostile& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string error = loadError(row.text);
+        EXPECT_TRUE(error.starts_with(row.message)) << error.substr(0, 400);
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 400);
+    }
+    // Deep but within the limit still loads.
+    EXPECT_TRUE(load(R"({"objects": [)" + nestedChildren(60) + "]}"));
+}
+
+TEST_F(SceneFiles, TemplatesAndProjectSettingsNameTheFieldOfANumberOutOfRange) {
+    writeTemplate("Far", R"({"name": "Far", "position": [0, 1e400]})");
+    engine.setScene(std::make_unique<Scene>(engine, "Live"));
+    std::string error;
+    EXPECT_FALSE(engine.sceneLoader().instantiate(*engine.scene(), "Far", {}, error));
+    EXPECT_EQ(error,
+              "Assets/Templates/Far.json: field \"position[1]\": number overflow parsing "
+              "'1e400': outside the range a number can hold");
+
+    writeFile(assets_ / "ProjectSettings.json", R"({"tags": ["a"], "layers": [4e800]})");
+    ProjectSettings settings;
+    EXPECT_FALSE(engine.sceneLoader().loadProjectSettings(assets_ / "ProjectSettings.json",
+                                                          settings, error));
+    EXPECT_EQ(error,
+              "Assets/ProjectSettings.json: field \"layers[0]\": number overflow parsing "
+              "'4e800': outside the range a number can hold");
+}
+
+TEST_F(SceneFiles, SceneNamesAreNamesAndAFileElsewhereIsLoadedByPath) {
+    writeScene("Near", R"({"objects": [{"name": "A"}]})");
+    writeFile(root_ / "Elsewhere.json", R"({"objects": [{"name": "B"}]})");
+    const std::string names[] = {"../Elsewhere", "Sub/../../Elsewhere",
+                                 (root_ / "Elsewhere").string(), "a\\b", ""};
+    for (const std::string& name : names) {
+        std::string error;
+        EXPECT_FALSE(engine.sceneLoader().loadScene(name, error)) << name;
+        EXPECT_EQ(error, "scene name \"" + name +
+                             "\" is not a name: it must be non-empty, without \"/\", \"\\\" or "
+                             "\"..\"");
+    }
+    std::string error;
+    EXPECT_TRUE(engine.sceneLoader().loadScene("Near", error)) << error;
+    auto scene = engine.sceneLoader().loadSceneFile(root_ / "Elsewhere.json", error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_EQ(scene->name(), "Elsewhere");
+    EXPECT_FALSE(engine.sceneLoader().loadSceneFile(root_, error));
+    EXPECT_EQ(error, root_.string() +
+                         ": no such scene file (or it cannot be read): a directory, "
+                         "not a file");
+}
+
+TEST(JsonText, APreviewCostsOnlyWhatItShows) {
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) deep = nlohmann::json::array({std::move(deep)});
+    EXPECT_EQ(previewJson(deep).size(), 40u);
+    EXPECT_EQ(previewJson(nlohmann::json(std::string(1 << 20, 'a'))).size(), 40u);
+    EXPECT_EQ(previewJson(nlohmann::json::parse(R"({"a": [1, 2.5, "x", null]})")),
+              R"({"a":[1,2.5,"x",null]})");
+}
+
+}  // namespace
+}  // namespace scenefiles
