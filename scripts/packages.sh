@@ -9,6 +9,7 @@ SKYROTOR_PACKAGES=(
     libsqlite3-dev  # saved games of the local game services
     googletest libgtest-dev libbenchmark-dev
     clang-format git  # scripts/check-format: the committed .clang-format, over git's file list
+    clang libclang-rt-14-dev  # the clang build, and fuzz/: libFuzzer, ASan and UBSan runtimes
     xvfb xauth xdotool  # a virtual X server and keys for the window tests, bench/coldstart
 )
 

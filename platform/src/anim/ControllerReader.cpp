@@ -25,8 +25,8 @@ std::string within(const Where& where, std::string_view part) {
 void checkObject(const json& value, const Where& where, std::initializer_list<const char*> keys) {
     if (!value.is_object())
         throw AnimationDataError(where, "expected an object, got " + preview(value));
-    for (const auto& [key, item] : value.items()) {
-        (void)item;
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             throw AnimationDataError(where, "unknown key " + inQuotes(key));
     }

@@ -11,6 +11,14 @@ namespace {
 
 using nlohmann::json;
 
+// At most `bytes` bytes of UTF-8 text, never ending inside a character: the cut text must stay
+// valid UTF-8 for the library to write it, and for the message it ends up in.
+std::string cut(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return std::string(text);
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return std::string(text.substr(0, bytes));
+}
+
 // The library names its error ("[json.exception.parse_error.101] ") and may quote a whole
 // token, which can be the whole file.
 std::string shortLibraryMessage(const json::exception& e) {
@@ -18,7 +26,7 @@ std::string shortLibraryMessage(const json::exception& e) {
     if (auto close = what.find("] "); what.starts_with("[json.") && close != std::string::npos)
         what.erase(0, close + 2);
     constexpr std::size_t longest = 160;
-    if (what.size() > longest) what = what.substr(0, longest - 3) + "...";
+    if (what.size() > longest) what = cut(what, longest - 3) + "...";
     return what;
 }
 
@@ -47,7 +55,7 @@ public:
                 if (!out.empty()) out += '.';
                 out += f.key;
             }
-            if (out.size() > longest) return out.substr(0, longest) + "...";
+            if (out.size() > longest) return cut(out, longest) + "...";
         }
         return out;
     }
@@ -83,7 +91,7 @@ void appendPreview(const json& value, std::string& out, std::size_t longest) {
                 if (out.size() > longest) return;
                 if (!first) out += ',';
                 first = false;
-                out += json(key.substr(0, longest)).dump();
+                out += json(cut(key, longest)).dump();
                 out += ':';
                 appendPreview(item, out, longest);
             }
@@ -91,7 +99,7 @@ void appendPreview(const json& value, std::string& out, std::size_t longest) {
             return;
         }
         case json::value_t::string:
-            out += json(value.get_ref<const std::string&>().substr(0, longest + 1)).dump();
+            out += json(cut(value.get_ref<const std::string&>(), longest + 1)).dump();
             return;
         default:
             out += value.dump();
@@ -148,7 +156,7 @@ bool parseJson(std::string_view text, const JsonLimits& limits, json& out, std::
 std::string previewJson(const json& value, std::size_t longest) {
     std::string text;
     appendPreview(value, text, longest);
-    if (text.size() > longest) text = text.substr(0, longest - 3) + "...";
+    if (text.size() > longest) text = cut(text, longest - 3) + "...";
     return text;
 }
 

@@ -89,7 +89,7 @@ TEST_F(StartLineRun, BandsColourThePulseOncePerRun) {
     // Each band's look is applied once per run: a colour changed meanwhile is not repainted.
     timerText->setColor({0, 0, 1, 1});
     runFrom(50);
-    EXPECT_EQ(timerText->color(), Color(0, 0, 1, 1));
+    EXPECT_EQ(timerText->color(), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(StartLineRun, SilverAtOrBelowTheRedLimitGoesStraightToRed) {

@@ -18,6 +18,12 @@ std::string nestedChildren(std::size_t depth) {
     return text;
 }
 
+std::string repeat(std::string_view text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 struct Hostile {
     const char* what;
     std::string text;
@@ -43,6 +49,10 @@ TEST_F(SceneFiles, HostileSceneTextIsRefusedWithAShortMessage) {
          file + "larger than 8 MiB"},
         {"a huge value in a message", R"({"objects": ")" + std::string(1 << 20, 'x') + "\"}",
          file + "field \"objects\": expected a list of objects, got \"xxxxxxxx"},
+        {"a long value cut inside a character", R"({"objects": ")" + repeat("€", 100) + "\"}",
+         file + "field \"objects\": expected a list of objects, got \"€€€"},
+        {"a long key cut inside a character", R"({"objects": {")" + repeat("é", 100) + "\": 1}}",
+         file + "field \"objects\": expected a list of objects, got {\"éé"},
         {"a huge token in a syntax error",
          R"({"objects": [")" + std::string(1 << 20, 'x') + "\n\"]}",
          file + "malformed JSON: parse error at line 2, column 0"},
@@ -52,6 +62,8 @@ TEST_F(SceneFiles, HostileSceneTextIsRefusedWithAShortMessage) {
         const std::string error = loadError(row.text);
         EXPECT_TRUE(error.starts_with(row.message)) << error.substr(0, 400);
         EXPECT_LT(error.size(), 300u) << error.substr(0, 400);
+        // Cut text stays whole characters: the library refuses to write anything else.
+        EXPECT_NO_THROW(nlohmann::json(error).dump()) << error.substr(0, 400);
     }
     // Deep but within the limit still loads.
     EXPECT_TRUE(load(R"({"objects": [)" + nestedChildren(60) + "]}"));
