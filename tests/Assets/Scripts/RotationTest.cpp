@@ -85,6 +85,8 @@ struct Rotation : ::testing::Test {
     }
     void park(const char* body) { carry(body, {100, body[0] == 'P' ? 20.0f : 40.0f, 0}); }
     float speed() const { return animator("Idle")->getFloat("RotationSpeed"); }
+    // The share of a 0.12 s speed change done `frames` frames after the overlap's physics step.
+    float eased(int frames) const { return (0.02f + frames * h->frameSeconds()) / 0.12f; }
     int inside() const { return h->component<RotationStopZone>("Zone")->insideObjectsCount; }
 };
 
@@ -158,12 +160,11 @@ TEST_F(Rotation, TheZoneHaltsTheSpinOnceForTwoGuestsAndSpinsItUpWhenBothHaveLeft
     park("Lion");
     carry("Player", {-1, 6, 0});
     EXPECT_EQ(inside(), 1);
-    const float easing = speed();
-    EXPECT_GT(easing, 0.0f) << "eased, not cut";
-    EXPECT_LT(easing, 1.0f);
-    h->stepSeconds(0.06);
-    EXPECT_LT(speed(), easing);
-    h->stepSeconds(0.1);
+    // Eased over 0.12 s: the overlap's physics step counts first, then each frame.
+    EXPECT_NEAR(speed(), 1.0f - eased(1), 1e-5f);
+    h->step();
+    EXPECT_NEAR(speed(), 1.0f - eased(2), 1e-5f);
+    h->step();
     EXPECT_EQ(speed(), 0.0f);
     const float halted = h->find("Rotations/Idle")->rotation();
     carry("Balloon", {1, 6, 0});
@@ -192,9 +193,8 @@ TEST_F(Rotation, AnIncreaseThatInterruptsADecreaseStartsFromTheSpeedReached) {
     ASSERT_GT(reached, 0.0f);
     ASSERT_LT(reached, 0.7f);
     park("Player");
-    const float first = speed();
-    EXPECT_GT(first, reached) << "rising from where the decrease stopped";
-    EXPECT_LT(first, reached + (1.0f - reached) * 0.5f) << "and not jumping up";
+    EXPECT_NEAR(speed(), reached + eased(1) * (1.0f - reached), 1e-5f)
+        << "rising from where the decrease stopped, not from 0";
     h->stepSeconds(0.2);
     EXPECT_EQ(speed(), 1.0f);
 }
