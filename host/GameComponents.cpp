@@ -1,5 +1,6 @@
 #include "host/GameComponents.h"
 
+#include "AnimationOffset.h"
 #include "BallonEventCaller.h"
 #include "CameraMoving.h"
 #include "Clear.h"
@@ -11,8 +12,13 @@
 #include "HighResCapture.h"
 #include "Hover.h"
 #include "LionMove.h"
+#include "LockShaking.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
+#include "ResumeAnimation.h"
+#include "RotationAnimationControl.h"
+#include "RotationObject.h"
+#include "RotationStopZone.h"
 #include "SettingManager.h"
 #include "ShieldTrainEffect.h"
 #include "StageLimitor.h"
@@ -28,6 +34,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realTimeStarChange.h"
+#include "rotationEventCaller.h"
 #include "starCountSource.h"
 
 namespace host {
@@ -54,6 +61,15 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<ShieldTrainEffect>("ShieldTrainEffect");
     registry.add<TrainMoving>("TrainMoving");
     registry.add<ColliderEventForwarder>("ColliderEventForwarder");
+
+    registry.add<RotationObject>("RotationObject");
+    registry.add<RotationStopZone>("RotationStopZone");
+    registry.add<RotationAnimationControl>("RotationAnimationControl");
+    registry.add<rotationEventCaller>("rotationEventCaller");
+    registry.add<ResumeAnimation>("ResumeAnimation");
+    registry.add<AnimationOffset>("AnimationOffset");
+    registry.add<LockShaking>("LockShaking");
+
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

@@ -27,6 +27,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "rotationEventCaller.h"
 
 namespace {
 
@@ -283,7 +284,6 @@ void StartLine::resetBody() {
                   {IronObjectList, "IronEventCaller", "IronResetCaller"},
                   {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
                   {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
-                  {rotationObjectList, "rotationEventCaller", "RotationResetCaller"},
                   {trainObjectList, "TrainEventCaller", "TrainResetCaller"},
                   {instantiaterObjectList, "InstantiaterEventCaller", "InstantiaterResetCaller"}};
     for (const auto& reset : resets) {
@@ -293,6 +293,8 @@ void StartLine::resetBody() {
         // The balloons come third, after the lions they hold.
         if (&reset.holder == &lionObjectList && ballonObjectList)
             ballonObjectList->BallonResetCaller();
+        if (&reset.holder == &needleObjectList && rotationObjectList)
+            rotationObjectList->RotationResetCaller();
     }
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {

@@ -26,6 +26,7 @@ class Clear;
 class GameManager;
 class GameOverZone;
 class PlayerControl;
+class rotationEventCaller;
 
 // The start zone and the owner of one run: counts the run timer down once the character's body
 // leaves the zone, colours and shakes the timer text, ends the run with a time over at 0, and
@@ -70,7 +71,7 @@ public:
     platform::Ref<platform::SceneObject> IronObjectList;
     platform::Ref<platform::SceneObject> dragonObjectList;
     platform::Ref<platform::SceneObject> needleObjectList;
-    platform::Ref<platform::SceneObject> rotationObjectList;
+    platform::Ref<rotationEventCaller> rotationObjectList;
     platform::Ref<platform::SceneObject> trainObjectList;
     platform::Ref<platform::SceneObject> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;

@@ -72,6 +72,12 @@ const std::vector<Flight>& flights() {
           {29, 3.5f},
           {33, 3.2f},
           {38, 1.8f}}},
+        // Through the gate's key, under its rising bars, over the pit where the lion set the
+        // waiting monster spinning, and under the spinning one, which halts while the character
+        // is in its zone.
+        {"Gallery_Rotation",
+         35,
+         {{6, 3.5f}, {10, 5.5f}, {17.5f, 6}, {23, 4.5f}, {27, 4}, {31, 4}, {38, 1.8f}}},
     };
     return all;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/ComponentType.h"
+
+namespace platform {
+class Animator;
+struct Overlap;
+}  // namespace platform
+
+// Eases a rotating monster's spin to a halt while objects of its target tags are inside the
+// zone, and back up to speed 1 once the last of them has left.
+class RotationStopZone : public platform::Component {
+public:
+    RotationStopZone();
+    static void describe(platform::ComponentTypeBuilder<RotationStopZone>& t);
+
+    platform::Ref<platform::Animator> RotateAnimator;
+    std::vector<std::string> targetTags;
+    float duration = 0.0f;
+    int insideObjectsCount = 0;
+
+private:
+    platform::RoutineHandle currentHandle;
+
+    void onOverlapBegin(const platform::Overlap& overlap) override;
+    void onOverlapEnd(const platform::Overlap& overlap) override;
+    bool isTarget(const platform::Overlap& overlap) const;
+    void StartRotationDecrease();
+    void StartRotationIncrease();
+    void startChange(float targetValue);
+    platform::Routine ChangeRotationSpeed(float targetValue);
+};

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Clear.h"
+#include "RotationStopZone.h"
+#include "StartLine.h"
+#include "platform/anim/Animator.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PolygonCollider.h"
+#include "support/Harness.h"
+
+namespace {
+
+// The committed flight of the rotation gallery meets each of its pieces on the way to the goal:
+// it takes the gate's key (the bars rise and the lock shakes), passes over the monster its lion
+// set spinning, and halts the spinning one while it flies through that one's zone; a retry then
+// puts the waiting monster back to sleep on its round shape.
+TEST(GalleryRotation, TheFlightOpensTheGateHaltsTheSpinAndTheRetryPutsTheMonstersBack) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Gallery_Rotation")) << h.lastError();
+    std::string error;
+    auto script = platform::InputScript::load(
+        support::Harness::assetsDir().parent_path() / "tests" / "runs" / "Gallery_Rotation.input",
+        error);
+    ASSERT_TRUE(script) << error;
+    auto* goal = h.findComponent<Clear>();
+    auto* gate = h.component<platform::Animator>("Gate/Gate");
+    auto* lock = h.component<platform::Animator>("Gate/Lock");
+    auto* waiting = h.component<platform::Animator>("Rotations/Waiting");
+    auto* spinning = h.component<platform::Animator>("Rotations/Spinning");
+    auto* zone = h.component<RotationStopZone>("Rotations/HaltZone");
+    ASSERT_TRUE(goal && gate && lock && waiting && spinning && zone);
+    h.step();
+    const float barsClosed = h.find("Gate/Gate/Bars")->position().y;
+
+    bool shook = false;
+    bool halted = false;
+    bool waitingSpun = false;
+    for (int frame = 0; frame < 60 * 30 && !goal->GameClear; ++frame) {
+        h.step(1, *script);
+        shook = shook || lock->isInState("LockShaking");
+        halted = halted ||
+                 (zone->insideObjectsCount == 1 && spinning->getFloat("RotationSpeed") == 0.0f);
+        waitingSpun = waitingSpun || waiting->isInState("Rotation_Spin");
+    }
+    ASSERT_TRUE(goal->GameClear);
+    EXPECT_EQ(gate->getFloat("open"), 1.0f);
+    EXPECT_FLOAT_EQ(h.find("Gate/Gate/Bars")->position().y, barsClosed + 4.2f);
+    EXPECT_TRUE(shook);
+    EXPECT_TRUE(waitingSpun) << "the lion set it spinning";
+    EXPECT_TRUE(h.component<platform::PolygonCollider>("Rotations/Waiting")->enabled());
+    EXPECT_TRUE(halted) << "the character halted the spin in its zone";
+    EXPECT_EQ(zone->insideObjectsCount, 0);
+    EXPECT_EQ(spinning->getFloat("RotationSpeed"), 1.0f) << "and it spun up once left behind";
+
+    h.findComponent<StartLine>()->ResetGame();
+    EXPECT_TRUE(waiting->isInState("Rotation_Idle"));
+    EXPECT_TRUE(h.component<platform::CircleCollider>("Rotations/Waiting")->enabled());
+    EXPECT_FALSE(h.component<platform::PolygonCollider>("Rotations/Waiting")->enabled());
+    EXPECT_TRUE(spinning->isInState("StartRotation_Animation"));
+    EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+}
+
+}  // namespace
