@@ -10,6 +10,9 @@
 #include "GameOverZone.h"
 #include "HighResCapture.h"
 #include "Hover.h"
+#include "InstantiaterEventCaller.h"
+#include "InstantiaterObject.h"
+#include "LionEventCaller.h"
 #include "LionMove.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
@@ -45,7 +48,6 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<CountingCOde>("CountingCOde");
     registry.add<GameOverZone>("GameOverZone");
     registry.add<Clear>("Clear");
-    registry.add<LionMove>("LionMove");
     registry.add<ballonObject>("ballonObject");
     registry.add<ballonObject_Iron>("ballonObject_Iron");
     registry.add<ballon_deathZone_Normal>("ballon_deathZone_Normal");
@@ -54,6 +56,12 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<ShieldTrainEffect>("ShieldTrainEffect");
     registry.add<TrainMoving>("TrainMoving");
     registry.add<ColliderEventForwarder>("ColliderEventForwarder");
+
+    registry.add<LionMove>("LionMove");
+    registry.add<LionEventCaller>("LionEventCaller");
+    registry.add<InstantiaterObject>("InstantiaterObject");
+    registry.add<InstantiaterEventCaller>("InstantiaterEventCaller");
+
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");
