@@ -72,6 +72,20 @@ const std::vector<Flight>& flights() {
           {29, 3.5f},
           {33, 3.2f},
           {38, 1.8f}}},
+        // Over the walking lion's pen and the head-on pair, through the chained lion's balloon
+        // (the propeller pops it and the lion drops free), through the spawner's trigger (its
+        // lion falls in behind) and down to the goal.
+        {"Gallery_Lions",
+         32,
+         {{6, 3.5f},
+          {12, 3.5f},
+          {18, 3.5f},
+          {23, 3.2f},
+          {25, 2.7f},
+          {28.5f, 2.7f},
+          {31, 4},
+          {34, 3.5f},
+          {38, 1.8f}}},
     };
     return all;
 }
