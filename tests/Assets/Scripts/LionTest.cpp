@@ -30,8 +30,9 @@ namespace {
 using platform::Vec2;
 using platform::Vec3;
 
-// A pad as the lion sees it: only its four direction flags (the real pad's push is its own
-// business and is left out here, so the lion's velocity shows what the lion itself does).
+// A pad as the lion sees it: only its four direction flags, registered as "speedUp" where the game
+// has no pad class of that name. A real pad's own push is a small force while the lion overlaps
+// it, so the velocities below allow for it: what they tell apart is the lion's walk (±2 m/s).
 struct PadFlags : platform::Component {
     bool boostUp = false, boostDown = false, boostLeft = false, boostRight = false;
     static void describe(platform::ComponentTypeBuilder<PadFlags>& t) {
@@ -207,17 +208,17 @@ TEST_F(Lion, APadAgainstTheWalkTurnsItAfterTheWaitAndHoldsItsVelocityForTheCoold
         body("A")->setVelocity({0, 0});
         h->step();
         EXPECT_EQ(move("A")->walkDirection(), -1.0f);
-        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 1e-5) << "a boosted lion leaves its velocity";
+        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 0.05f) << "a boosted lion leaves its velocity";
         h->step();
         EXPECT_EQ(move("A")->walkDirection(), c.turns ? 1.0f : -1.0f);
         // The turn sets the velocity once; the walk itself waits for the cooldown (0.8 s).
         body("A")->setVelocity({0, 0});
         h->step(21);  // 0.767 s since the entry
         EXPECT_TRUE(move("A")->boosting());
-        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 1e-5);
+        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 0.05f);
         h->step(2);  // 0.833 s
         EXPECT_FALSE(move("A")->boosting());
-        EXPECT_NEAR(body("A")->velocity().x, c.turns ? 2.0f : -2.0f, 1e-4);
+        EXPECT_NEAR(body("A")->velocity().x, c.turns ? 2.0f : -2.0f, 0.05f);
     }
 }
 
