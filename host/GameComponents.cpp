@@ -11,6 +11,9 @@
 #include "GameOverZone.h"
 #include "HighResCapture.h"
 #include "Hover.h"
+#include "InstantiaterEventCaller.h"
+#include "InstantiaterObject.h"
+#include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
 #include "PlayerControl.h"
@@ -52,7 +55,6 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<CountingCOde>("CountingCOde");
     registry.add<GameOverZone>("GameOverZone");
     registry.add<Clear>("Clear");
-    registry.add<LionMove>("LionMove");
     registry.add<ballonObject>("ballonObject");
     registry.add<ballonObject_Iron>("ballonObject_Iron");
     registry.add<ballon_deathZone_Normal>("ballon_deathZone_Normal");
@@ -69,6 +71,10 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<ResumeAnimation>("ResumeAnimation");
     registry.add<AnimationOffset>("AnimationOffset");
     registry.add<LockShaking>("LockShaking");
+    registry.add<LionMove>("LionMove");
+    registry.add<LionEventCaller>("LionEventCaller");
+    registry.add<InstantiaterObject>("InstantiaterObject");
+    registry.add<InstantiaterEventCaller>("InstantiaterEventCaller");
 
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");

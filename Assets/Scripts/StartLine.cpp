@@ -10,6 +10,8 @@
 #include "DataManager.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
+#include "InstantiaterEventCaller.h"
+#include "LionEventCaller.h"
 #include "PlayerControl.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
@@ -280,22 +282,23 @@ void StartLine::resetBody() {
         const char* caller;
         const char* operation;
     } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
-                  {lionObjectList, "LionEventCaller", "LionResetCaller"},
                   {IronObjectList, "IronEventCaller", "IronResetCaller"},
                   {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
                   {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
-                  {trainObjectList, "TrainEventCaller", "TrainResetCaller"},
-                  {instantiaterObjectList, "InstantiaterEventCaller", "InstantiaterResetCaller"}};
+                  {trainObjectList, "TrainEventCaller", "TrainResetCaller"}};
     for (const auto& reset : resets) {
         if (platform::SceneObject* holder = reset.holder.get())
             if (platform::Component* caller = componentOfClass(*holder, reset.caller))
                 caller->callOperation(reset.operation);
-        // The balloons come third, after the lions they hold.
-        if (&reset.holder == &lionObjectList && ballonObjectList)
-            ballonObjectList->BallonResetCaller();
+        // The lions come second and the balloons that hold them third.
+        if (&reset.holder == &childForRockScriptHere) {
+            if (lionObjectList) lionObjectList->LionResetCaller();
+            if (ballonObjectList) ballonObjectList->BallonResetCaller();
+        }
         if (&reset.holder == &needleObjectList && rotationObjectList)
             rotationObjectList->RotationResetCaller();
     }
+    if (instantiaterObjectList) instantiaterObjectList->InstantiaterResetCaller();
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
         if (!group) continue;

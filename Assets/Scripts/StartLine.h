@@ -22,6 +22,8 @@ class UiText;
 }  // namespace platform
 
 class BallonEventCaller;
+class InstantiaterEventCaller;
+class LionEventCaller;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -62,18 +64,18 @@ public:
     platform::Ref<platform::CircleCollider> PlayerCollider;
     platform::Ref<GameOverZone> gameOverZone;
     // The rock finder and the reset callers of the kinds not built yet are reached by their
-    // classes' registered names ("ChildFinderForRock", "LionEventCaller", …): a scene names the
+    // classes' registered names ("ChildFinderForRock", "IronEventCaller", …): a scene names the
     // object that carries one, and a caller class plugs in by registering under its name.
     platform::Ref<platform::SceneObject> childForRockScriptHere;
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
-    platform::Ref<platform::SceneObject> lionObjectList;
+    platform::Ref<LionEventCaller> lionObjectList;
     platform::Ref<BallonEventCaller> ballonObjectList;
     platform::Ref<platform::SceneObject> IronObjectList;
     platform::Ref<platform::SceneObject> dragonObjectList;
     platform::Ref<platform::SceneObject> needleObjectList;
     platform::Ref<rotationEventCaller> rotationObjectList;
     platform::Ref<platform::SceneObject> trainObjectList;
-    platform::Ref<platform::SceneObject> instantiaterObjectList;
+    platform::Ref<InstantiaterEventCaller> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;
 
     void ResetGame();

@@ -78,6 +78,20 @@ const std::vector<Flight>& flights() {
         {"Gallery_Rotation",
          35,
          {{6, 3.5f}, {10, 5.5f}, {17.5f, 6}, {23, 4.5f}, {27, 4}, {31, 4}, {38, 1.8f}}},
+        // Over the walking lion's pen and the head-on pair, through the chained lion's balloon
+        // (the propeller pops it and the lion drops free), through the spawner's trigger (its
+        // lion falls in behind) and down to the goal.
+        {"Gallery_Lions",
+         32,
+         {{6, 3.5f},
+          {12, 3.5f},
+          {18, 3.5f},
+          {23, 3.2f},
+          {25, 2.7f},
+          {28.5f, 2.7f},
+          {31, 4},
+          {34, 3.5f},
+          {38, 1.8f}}},
     };
     return all;
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "LionEventCaller.h"
+#include "LionMove.h"
 #include "StageRunScene.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -185,7 +187,6 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     platform::ComponentRegistry& registry = h.engine().registry();
     registry.add<SpeedPadProbe>("speedUp");
     registry.add<ResetProbe<0>>(ResetProbe<0>::classes[0]);
-    registry.add<ResetProbe<1>>(ResetProbe<1>::classes[1]);
     registry.add<ResetProbe<7>>(ResetProbe<7>::classes[7]);
     registry.add<ResetProbe<9>>(ResetProbe<9>::classes[9]);
     platform::Scene& scene = *h.scene();
@@ -196,8 +197,12 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     line->trainObjectList->addComponent<ResetProbe<7>>();
     line->childForRockScriptHere = &scene.createObject("Rocks");
     line->childForRockScriptHere->addComponent<ResetProbe<0>>();
-    line->lionObjectList = &scene.createObject("Lions");
-    line->lionObjectList->addComponent<ResetProbe<1>>();
+    platform::SceneObject& lions = scene.createObject("Lions");
+    line->lionObjectList = &lions.addComponent<LionEventCaller>();
+    platform::SceneObject& lion = lions.createChild("Lion");
+    auto& walker = lion.addComponent<LionMove>();
+    walker.OriginalPosition = &lions.createChild("LionStart");
+    lion.setPosition({4, 2, 0});
     line->dragonObjectList = &scene.createObject("NoCaller");  // no caller on it: skipped
     platform::SceneObject& woods = scene.createObject("Woods");
     woods.createChild("WoodA").addComponent<ResetProbe<9>>();
@@ -224,9 +229,10 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     ASSERT_TRUE(h.engine().routines().isRunning(boost));
     line->ResetGame();
     EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' boosts stop";
-    EXPECT_EQ(calls, (std::vector<std::string>{"ChildFinderForRock@Rocks", "LionEventCaller@Lions",
-                                               "TrainEventCaller@Trains", "WoodEventCaller@WoodA",
-                                               "WoodEventCaller@WoodC"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"ChildFinderForRock@Rocks", "TrainEventCaller@Trains",
+                                        "WoodEventCaller@WoodA", "WoodEventCaller@WoodC"}));
+    EXPECT_EQ(h.find("Lions/Lion")->position(), platform::Vec3(0, 0, 0)) << "back at its marker";
     resetLog = nullptr;
     EXPECT_FALSE(h.find("Menus/Stop"));
     EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
