@@ -44,6 +44,49 @@ TEST_F(PhysicsContacts, LandingAndRestingReportBothSides) {
     EXPECT_NEAR(o.position().y, 0.5f, 0.02);
 }
 
+// A hard hit reports the impulse that stopped it, on a plain wall and on one standing on a
+// body alike, for a ball and a block, slow and fast (the stage objects measure impact by it).
+TEST_F(PhysicsContacts, AHardHitReportsTheImpulseThatStoppedIt) {
+    struct Case {
+        float speed;
+        bool wallHasBody;
+        bool box;
+    };
+    const Case cases[] = {{5, false, false}, {25, false, false}, {60, false, false},
+                          {25, true, false}, {6, false, true},   {25, false, true},
+                          {25, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s, body under the wall " << c.wallHasBody
+                                        << ", box " << c.box);
+        SetUp();
+        SceneObject& ground = floor("Ground");
+        if (c.wallHasBody) ground.addComponent<Body>().setKind(BodyKind::Static);
+        SceneObject& o = object("Falling", {0, 3});
+        Body* made = nullptr;
+        if (c.box) {
+            made = &o.addComponent<Body>();
+            o.addComponent<BoxCollider>().setSize({1, 1});
+        } else {
+            made = &ball(o, 0.25f);
+        }
+        Body& b = *made;
+        auto& seen = o.addComponent<Recorder>();
+        steps(1);
+        b.setVelocity({0, -c.speed});
+        for (int i = 0; i < 60 && seen.count("begin:Ground") == 0; ++i) steps(1);
+        ASSERT_EQ(seen.count("begin:Ground"), 1);
+        ASSERT_FALSE(seen.begin.points.empty());
+        float mean = 0;
+        for (const ContactPoint& p : seen.begin.points) mean += p.normalImpulse;
+        mean /= float(seen.begin.points.size());
+        // Stopping the body takes about its momentum, shared by the touching points; gravity's
+        // share of a step is far less.
+        const float perPoint = b.mass() * c.speed / float(seen.begin.points.size());
+        EXPECT_GT(mean, 0.5f * perPoint);
+        EXPECT_LT(mean, 2.5f * perPoint);
+    }
+}
+
 TEST_F(PhysicsContacts, SeveralPointsAndPiecesMakeOneEventPerStep) {
     floor("Ground");
     SceneObject& crate = object("Crate", {0, 0.5f});
