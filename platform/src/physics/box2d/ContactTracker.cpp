@@ -83,7 +83,16 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     begun_.push_back(it->second);
 }
 
+void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    auto [it, made] = solved_.try_emplace(contact);
+    if (made) it->second.fill(0.0f);
+    for (int k = 0; k < impulse->count && k < b2_maxManifoldPoints; ++k)
+        it->second[std::size_t(k)] =
+            std::max(it->second[std::size_t(k)], impulse->normalImpulses[k]);
+}
+
 void ContactTracker::EndContact(b2Contact* contact) {
+    solved_.erase(contact);
     auto it = index_.find(keyOf(contact->GetFixtureA(), contact->GetFixtureB()));
     if (it == index_.end()) return;
     Pair& pair = pairs_[it->second];
@@ -116,6 +125,7 @@ void ContactTracker::endPair(std::unordered_map<std::uint64_t, std::uint32_t>::i
 
 void ContactTracker::beginStep() {
     compact();
+    solved_.clear();
     inStep_ = true;
     ++step_;
 }
@@ -197,9 +207,13 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
         // Box2D's normal points from fixture A to B; side 0 wants it from side 1 toward itself.
         bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
         Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
-        for (int k = 0; k < manifold->pointCount; ++k)
-            c.points.push_back(
-                {toVec2(world.points[k]), normal, manifold->points[k].normalImpulse});
+        auto solved = solved_.find(fixtureContact);
+        for (int k = 0; k < manifold->pointCount; ++k) {
+            float impulse = manifold->points[k].normalImpulse;
+            if (solved != solved_.end())
+                impulse = std::max(impulse, solved->second[std::size_t(k)]);
+            c.points.push_back({toVec2(world.points[k]), normal, impulse});
+        }
     }
     c.contactCount = static_cast<int>(c.points.size());
     Vec2 relative =

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,10 @@ class ContactTracker : public b2ContactListener {
 public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    // Box2D reports the impulses its solver applied here; the manifold keeps those of the
+    // regular solve only for warm starting, and a contact's first touch is often solved where
+    // the manifold never sees it. Both are kept for the step, so a hit reports what stopped it.
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
 
     // While held, a pair of the collider with this id that loses its last touching fixture
     // contact stays alive until the end of the next step: its fixtures are being made again
@@ -81,6 +86,8 @@ private:
     std::vector<Ended> stepEnds_;
     std::vector<Ended> detached_;
     std::vector<std::uint64_t> held_;  // keys of pairs kept alive without a touch
+    // The largest normal impulse each point of a fixture contact took in this step's solves.
+    std::unordered_map<const b2Contact*, std::array<float, b2_maxManifoldPoints>> solved_;
     std::uint32_t holding_ = 0;
     Contact contact_;  // reused for begins and continues, so points never reallocate
     std::uint64_t step_ = 0;
