@@ -133,10 +133,11 @@ void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t windo
         scene.rssLastKb = median(rssLast);
         scene.heapWarmKb = median(heapWarm);
         scene.heapLastKb = median(heapLast);
+        const std::string& sceneName = name;  // clang 14 does not capture structured bindings
         auto judge = [&](const char* what, long warm, long last) {
             if (warm > 0 && last > 0 &&
                 double(last) > double(warm) * (1.0 + options_.allowedGrowth))
-                problem(name + ": " + what + " grew from " + std::to_string(warm) +
+                problem(sceneName + ": " + what + " grew from " + std::to_string(warm) +
                         " KiB during the warm-up to " + std::to_string(last) +
                         " KiB at the end (medians)");
         };
