@@ -6,15 +6,22 @@
 #include "ColliderEventForwarder.h"
 #include "CountingCOde.h"
 #include "DataManager.h"
+#include "DragonDisableScript.h"
+#include "DragonEventCaller.h"
+#include "DragonObject.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "HighResCapture.h"
 #include "Hover.h"
+#include "IronEventCaller.h"
 #include "LionMove.h"
+#include "NeedleEventCaller.h"
+#include "NeedleObject.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
 #include "SettingManager.h"
 #include "ShieldTrainEffect.h"
+#include "SpikeScript.h"
 #include "StageLimitor.h"
 #include "StartLine.h"
 #include "TrainMoving.h"
@@ -25,10 +32,13 @@
 #include "ballon_deathZone_Normal.h"
 #include "ballon_deathZone_iron.h"
 #include "host/ShowcaseDemo.h"
+#include "ironScript.h"
+#include "ironSoundControl.h"
 #include "platform/PlatformComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realTimeStarChange.h"
 #include "starCountSource.h"
+#include "wallMonster.h"
 
 namespace host {
 
@@ -54,6 +64,17 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<ShieldTrainEffect>("ShieldTrainEffect");
     registry.add<TrainMoving>("TrainMoving");
     registry.add<ColliderEventForwarder>("ColliderEventForwarder");
+    // Hazards and their reset callers.
+    registry.add<NeedleObject>("NeedleObject");
+    registry.add<SpikeScript>("SpikeScript");
+    registry.add<DragonObject>("DragonObject");
+    registry.add<DragonDisableScript>("DragonDisableScript");
+    registry.add<ironScript>("ironScript");
+    registry.add<ironSoundControl>("ironSoundControl");
+    registry.add<wallMonster>("wallMonster");
+    registry.add<NeedleEventCaller>("NeedleEventCaller");
+    registry.add<DragonEventCaller>("DragonEventCaller");
+    registry.add<IronEventCaller>("IronEventCaller");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

@@ -8,8 +8,11 @@
 #include "BallonEventCaller.h"
 #include "Clear.h"
 #include "DataManager.h"
+#include "DragonEventCaller.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
+#include "IronEventCaller.h"
+#include "NeedleEventCaller.h"
 #include "PlayerControl.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
@@ -280,9 +283,6 @@ void StartLine::resetBody() {
         const char* operation;
     } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
                   {lionObjectList, "LionEventCaller", "LionResetCaller"},
-                  {IronObjectList, "IronEventCaller", "IronResetCaller"},
-                  {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
-                  {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
                   {rotationObjectList, "rotationEventCaller", "RotationResetCaller"},
                   {trainObjectList, "TrainEventCaller", "TrainResetCaller"},
                   {instantiaterObjectList, "InstantiaterEventCaller", "InstantiaterResetCaller"}};
@@ -290,9 +290,14 @@ void StartLine::resetBody() {
         if (platform::SceneObject* holder = reset.holder.get())
             if (platform::Component* caller = componentOfClass(*holder, reset.caller))
                 caller->callOperation(reset.operation);
-        // The balloons come third, after the lions they hold.
-        if (&reset.holder == &lionObjectList && ballonObjectList)
-            ballonObjectList->BallonResetCaller();
+        // The balloons come third, after the lions they hold; then the iron they may drop, the
+        // dragons and the needles.
+        if (&reset.holder == &lionObjectList) {
+            if (ballonObjectList) ballonObjectList->BallonResetCaller();
+            if (IronObjectList) IronObjectList->IronResetCaller();
+            if (dragonObjectList) dragonObjectList->DragonResetCaller();
+            if (needleObjectList) needleObjectList->NeedleResetCaller();
+        }
     }
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {

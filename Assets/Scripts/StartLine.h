@@ -22,6 +22,9 @@ class UiText;
 }  // namespace platform
 
 class BallonEventCaller;
+class DragonEventCaller;
+class IronEventCaller;
+class NeedleEventCaller;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -67,9 +70,9 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
     platform::Ref<platform::SceneObject> lionObjectList;
     platform::Ref<BallonEventCaller> ballonObjectList;
-    platform::Ref<platform::SceneObject> IronObjectList;
-    platform::Ref<platform::SceneObject> dragonObjectList;
-    platform::Ref<platform::SceneObject> needleObjectList;
+    platform::Ref<IronEventCaller> IronObjectList;
+    platform::Ref<DragonEventCaller> dragonObjectList;
+    platform::Ref<NeedleEventCaller> needleObjectList;
     platform::Ref<platform::SceneObject> rotationObjectList;
     platform::Ref<platform::SceneObject> trainObjectList;
     platform::Ref<platform::SceneObject> instantiaterObjectList;

@@ -198,7 +198,7 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     line->childForRockScriptHere->addComponent<ResetProbe<0>>();
     line->lionObjectList = &scene.createObject("Lions");
     line->lionObjectList->addComponent<ResetProbe<1>>();
-    line->dragonObjectList = &scene.createObject("NoCaller");  // no caller on it: skipped
+    line->instantiaterObjectList = &scene.createObject("NoCaller");  // no caller on it: skipped
     platform::SceneObject& woods = scene.createObject("Woods");
     woods.createChild("WoodA").addComponent<ResetProbe<9>>();
     platform::SceneObject& hidden = woods.createChild("Hidden");
