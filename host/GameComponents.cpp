@@ -23,6 +23,7 @@
 #include "ShieldTrainEffect.h"
 #include "SpikeScript.h"
 #include "StageLimitor.h"
+#include "StageResetCall.h"
 #include "StartLine.h"
 #include "TrainMoving.h"
 #include "adManager.h"
@@ -75,6 +76,7 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<NeedleEventCaller>("NeedleEventCaller");
     registry.add<DragonEventCaller>("DragonEventCaller");
     registry.add<IronEventCaller>("IronEventCaller");
+    registry.add<StageResetCall>("StageResetCall");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

@@ -305,6 +305,7 @@ void StartLine::resetBody() {
         for (platform::Component* wood : componentsOfClass(*group, "WoodEventCaller"))
             wood->callOperation("resetSetting");
     }
+    stageReset.call();
 }
 
 platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,

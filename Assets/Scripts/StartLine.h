@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
 #include "platform/routine/Routine.h"
@@ -77,6 +78,10 @@ public:
     platform::Ref<platform::SceneObject> trainObjectList;
     platform::Ref<platform::SceneObject> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;
+
+    // Called at the end of every stage reset, after the reset callers: how a scene binds an
+    // object that no reset caller knows (a wall monster) to the reset (see StageResetCall).
+    platform::ListenerList<> stageReset;
 
     void ResetGame();
     void ResetGameRecall();

@@ -67,6 +67,9 @@ std::string hazardStage() {
    "components": [{"type": "Body", "gravityScale": 0, "mass": 100000, "fixedRotation": true},
      {"type": "BoxCollider", "size": [20, 1]}]},
   {"template": "WallMonster", "position": [200, 0.66]},
+  {"name": "MonsterReset", "components": [{"type": "StageResetCall",
+     "startLineScriptHere": "StartZone", "target": "WallMonster/Monster",
+     "targetComponent": "wallMonster", "operation": "ResetPosition"}]},
   {"name": "Floor", "tag": "wall", "position": [200, -0.5],
    "components": [{"type": "BoxCollider", "size": [20, 1]}]},
   {"name": "SideL", "tag": "wall", "position": [196, 1.5],
@@ -312,7 +315,7 @@ TEST_F(Hazards, WallMonsterWalksOnFloorsAndTurnsOnlyAtSideWallsKeepingItsWayAfte
     EXPECT_FLOAT_EQ(rb->velocity().x, -2.0f);
 
     h.step(20);
-    monster->ResetPosition();
+    line->ResetGame();  // the scene binds the monster to the stage reset
     h.step();
     EXPECT_NEAR(h.find("WallMonster/Monster")->position().x, 200.0f, 0.1f);
     EXPECT_EQ(monster->moveDirection, Vec2(-1, 0)) << "walks on the way it last had";
