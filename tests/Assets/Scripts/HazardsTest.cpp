@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BallonEventCaller.h"
 #include "DragonEventCaller.h"
 #include "DragonObject.h"
 #include "IronEventCaller.h"
@@ -13,9 +14,11 @@
 #include "SpikeScript.h"
 #include "StageObject.h"
 #include "StageRunScene.h"
+#include "ballonObject_Iron.h"
 #include "ironScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/DistanceJoint.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -61,8 +64,12 @@ std::string hazardStage() {
     {"template": "Dragon", "position": [-6, 0], "overrides": [
       {"object": "Body", "component": "DragonObject", "fields": {"offset": 0.25,
        "gameManagerScriptHere": "GameManager"}}]}]},
-  {"name": "Irons", "components": [{"type": "IronEventCaller"}], "children": [
-    {"template": "IronBlock", "position": [0, 60]}]},
+  {"name": "Irons", "components": [{"type": "IronEventCaller"}, {"type": "BallonEventCaller"}],
+   "children": [
+    {"template": "IronBlock", "position": [0, 60]},
+    {"template": "IronBalloon", "position": [40, 100]}]},
+  {"name": "BalloonFloor", "tag": "wall", "position": [40, 95],
+   "components": [{"type": "BoxCollider", "size": [10, 1]}]},
   {"name": "IronWall", "tag": "wall", "position": [0, 50],
    "components": [{"type": "Body", "gravityScale": 0, "mass": 100000, "fixedRotation": true},
      {"type": "BoxCollider", "size": [20, 1]}]},
@@ -320,6 +327,24 @@ TEST_F(Hazards, WallMonsterWalksOnFloorsAndTurnsOnlyAtSideWallsKeepingItsWayAfte
     EXPECT_NEAR(h.find("WallMonster/Monster")->position().x, 200.0f, 0.1f);
     EXPECT_EQ(monster->moveDirection, Vec2(-1, 0)) << "walks on the way it last had";
     EXPECT_FLOAT_EQ(rb->velocity().x, -2.0f);
+}
+
+TEST_F(Hazards, IronBalloonDropsItsWeightWhenItPopsAndTheRetryHangsTheWeightBack) {
+    line->ballonObjectList = h.component<BallonEventCaller>("Irons");
+    platform::SceneObject* weight = h.find("Irons/IronBalloon/Weight");
+    h.step(30);
+    const platform::Vec3 hanging = weight->position();
+    fling("propeller", {38.6f, 102.4f}, {6.0f, 0.0f});
+    h.step(60);
+    ASSERT_TRUE(h.component<ballonObject_Iron>("Irons/IronBalloon/Body")->boomed);
+    EXPECT_LT(weight->position().y, 96.0f) << "dropped to the floor";
+
+    line->ResetGame();
+    EXPECT_EQ(weight->position(), h.find("Irons/IronBalloon/WeightStart")->position());
+    EXPECT_EQ(h.component<platform::Body>("Irons/IronBalloon/Weight")->velocity(), Vec2(0, 0));
+    h.step(30);
+    EXPECT_TRUE(h.component<platform::DistanceJoint>("Irons/IronBalloon/Body")->enabled());
+    EXPECT_NEAR(weight->position().y, hanging.y, 0.05f) << "hangs from the balloon again";
 }
 
 }  // namespace
