@@ -347,4 +347,39 @@ TEST_F(Hazards, IronBalloonDropsItsWeightWhenItPopsAndTheRetryHangsTheWeightBack
     EXPECT_NEAR(weight->position().y, hanging.y, 0.05f) << "hangs from the balloon again";
 }
 
+// The shipped gallery: a death on the floor needle, and the retry that follows it puts every
+// hazard back as the run found it; the wall monster keeps the way it walks.
+TEST(HazardsGallery, DeathOnANeedleAndTheRetryBringBackEveryHazard) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Gallery_Hazards")) << h.lastError();
+    h.step();
+    auto* line = h.findComponent<StartLine>();
+    auto* player = h.findComponent<PlayerControl>();
+    platform::SceneObject* character = h.find("StageRun/Character/MainBody");
+    platform::SceneObject* block = h.find("Irons/IronBlock/Block");
+    platform::SceneObject* monster = h.find("WallMonster/Monster");
+    const platform::Vec3 blockStart = block->position();
+    h.step(20);
+    auto* monsterMove = h.component<wallMonster>("WallMonster/Monster");
+    const Vec2 way = monsterMove->moveDirection;
+
+    character->setPosition({9.0f, 4.0f, 0.0f});
+    h.step(3);
+    ASSERT_TRUE(line->GameStart);
+    block->setPosition({33.0f, 3.0f, 0.0f});  // knocked about during the run
+    character->setPosition({9.0f, 2.0f, 0.0f});
+    h.step(3);
+    ASSERT_EQ(player->deaths(), 1);
+    auto* needle = h.component<platform::PolygonCollider>("Needles/FloorNeedle/Body");
+    EXPECT_FALSE(needle->enabled());
+    for (int frame = 0; frame < 30 * 10 && line->resets() == 0; ++frame) h.step();
+    ASSERT_EQ(line->resets(), 1);
+    EXPECT_TRUE(needle->enabled());
+    EXPECT_NEAR(block->position().x, blockStart.x, 1e-3);
+    EXPECT_NEAR(block->position().y, blockStart.y, 0.02);
+    EXPECT_NEAR(monster->position().x, 31.0f, 0.1f);
+    EXPECT_EQ(monsterMove->moveDirection, way);
+    EXPECT_EQ(h.warningCount(), 0) << h.logText();
+}
+
 }  // namespace
