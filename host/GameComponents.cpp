@@ -7,15 +7,21 @@
 #include "ColliderEventForwarder.h"
 #include "CountingCOde.h"
 #include "DataManager.h"
+#include "DragonDisableScript.h"
+#include "DragonEventCaller.h"
+#include "DragonObject.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "HighResCapture.h"
 #include "Hover.h"
 #include "InstantiaterEventCaller.h"
 #include "InstantiaterObject.h"
+#include "IronEventCaller.h"
 #include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
+#include "NeedleEventCaller.h"
+#include "NeedleObject.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
 #include "ResumeAnimation.h"
@@ -24,7 +30,9 @@
 #include "RotationStopZone.h"
 #include "SettingManager.h"
 #include "ShieldTrainEffect.h"
+#include "SpikeScript.h"
 #include "StageLimitor.h"
+#include "StageResetCall.h"
 #include "StartLine.h"
 #include "TrainMoving.h"
 #include "adManager.h"
@@ -34,11 +42,14 @@
 #include "ballon_deathZone_Normal.h"
 #include "ballon_deathZone_iron.h"
 #include "host/ShowcaseDemo.h"
+#include "ironScript.h"
+#include "ironSoundControl.h"
 #include "platform/PlatformComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realTimeStarChange.h"
 #include "rotationEventCaller.h"
 #include "starCountSource.h"
+#include "wallMonster.h"
 
 namespace host {
 
@@ -76,6 +87,18 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<InstantiaterObject>("InstantiaterObject");
     registry.add<InstantiaterEventCaller>("InstantiaterEventCaller");
 
+    // Hazards and their reset callers.
+    registry.add<NeedleObject>("NeedleObject");
+    registry.add<SpikeScript>("SpikeScript");
+    registry.add<DragonObject>("DragonObject");
+    registry.add<DragonDisableScript>("DragonDisableScript");
+    registry.add<ironScript>("ironScript");
+    registry.add<ironSoundControl>("ironSoundControl");
+    registry.add<wallMonster>("wallMonster");
+    registry.add<NeedleEventCaller>("NeedleEventCaller");
+    registry.add<DragonEventCaller>("DragonEventCaller");
+    registry.add<IronEventCaller>("IronEventCaller");
+    registry.add<StageResetCall>("StageResetCall");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

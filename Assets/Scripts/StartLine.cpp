@@ -8,10 +8,13 @@
 #include "BallonEventCaller.h"
 #include "Clear.h"
 #include "DataManager.h"
+#include "DragonEventCaller.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "InstantiaterEventCaller.h"
+#include "IronEventCaller.h"
 #include "LionEventCaller.h"
+#include "NeedleEventCaller.h"
 #include "PlayerControl.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
@@ -282,21 +285,21 @@ void StartLine::resetBody() {
         const char* caller;
         const char* operation;
     } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
-                  {IronObjectList, "IronEventCaller", "IronResetCaller"},
-                  {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
-                  {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
                   {trainObjectList, "TrainEventCaller", "TrainResetCaller"}};
     for (const auto& reset : resets) {
         if (platform::SceneObject* holder = reset.holder.get())
             if (platform::Component* caller = componentOfClass(*holder, reset.caller))
                 caller->callOperation(reset.operation);
-        // The lions come second and the balloons that hold them third.
+        // The lions come second, the balloons that hold them third; then the iron they may
+        // drop, the dragons, the needles and the rotating objects.
         if (&reset.holder == &childForRockScriptHere) {
             if (lionObjectList) lionObjectList->LionResetCaller();
             if (ballonObjectList) ballonObjectList->BallonResetCaller();
+            if (IronObjectList) IronObjectList->IronResetCaller();
+            if (dragonObjectList) dragonObjectList->DragonResetCaller();
+            if (needleObjectList) needleObjectList->NeedleResetCaller();
+            if (rotationObjectList) rotationObjectList->RotationResetCaller();
         }
-        if (&reset.holder == &needleObjectList && rotationObjectList)
-            rotationObjectList->RotationResetCaller();
     }
     if (instantiaterObjectList) instantiaterObjectList->InstantiaterResetCaller();
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
@@ -305,6 +308,7 @@ void StartLine::resetBody() {
         for (platform::Component* wood : componentsOfClass(*group, "WoodEventCaller"))
             wood->callOperation("resetSetting");
     }
+    stageReset.call();
 }
 
 platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
 #include "platform/routine/Routine.h"
@@ -24,6 +25,9 @@ class UiText;
 class BallonEventCaller;
 class InstantiaterEventCaller;
 class LionEventCaller;
+class DragonEventCaller;
+class IronEventCaller;
+class NeedleEventCaller;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -70,13 +74,17 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
     platform::Ref<LionEventCaller> lionObjectList;
     platform::Ref<BallonEventCaller> ballonObjectList;
-    platform::Ref<platform::SceneObject> IronObjectList;
-    platform::Ref<platform::SceneObject> dragonObjectList;
-    platform::Ref<platform::SceneObject> needleObjectList;
+    platform::Ref<IronEventCaller> IronObjectList;
+    platform::Ref<DragonEventCaller> dragonObjectList;
+    platform::Ref<NeedleEventCaller> needleObjectList;
     platform::Ref<rotationEventCaller> rotationObjectList;
     platform::Ref<platform::SceneObject> trainObjectList;
     platform::Ref<InstantiaterEventCaller> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;
+
+    // Called at the end of every stage reset, after the reset callers: how a scene binds an
+    // object that no reset caller knows (a wall monster) to the reset (see StageResetCall).
+    platform::ListenerList<> stageReset;
 
     void ResetGame();
     void ResetGameRecall();

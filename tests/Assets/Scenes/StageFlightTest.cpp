@@ -92,6 +92,9 @@ const std::vector<Flight>& flights() {
           {31, 4},
           {34, 3.5f},
           {38, 1.8f}}},
+        // Over the floor needle and spike and under their ceiling twins, over the dragon, the
+        // wall monster pacing between its wall and the iron block, down to the goal.
+        {"Gallery_Hazards", 37, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
     };
     return all;
 }

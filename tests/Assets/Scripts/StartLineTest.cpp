@@ -203,7 +203,6 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     auto& walker = lion.addComponent<LionMove>();
     walker.OriginalPosition = &lions.createChild("LionStart");
     lion.setPosition({4, 2, 0});
-    line->dragonObjectList = &scene.createObject("NoCaller");  // no caller on it: skipped
     platform::SceneObject& woods = scene.createObject("Woods");
     woods.createChild("WoodA").addComponent<ResetProbe<9>>();
     platform::SceneObject& hidden = woods.createChild("Hidden");
