@@ -17,6 +17,7 @@
 #include "ShieldTrainEffect.h"
 #include "StageLimitor.h"
 #include "StartLine.h"
+#include "TrainEventCaller.h"
 #include "TrainMoving.h"
 #include "adManager.h"
 #include "backgroundPara.h"
@@ -28,6 +29,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realTimeStarChange.h"
+#include "speedUp.h"
 #include "starCountSource.h"
 
 namespace host {
@@ -61,6 +63,10 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<DataManager>("DataManager");
     registry.add<adManager>("adManager");
     registry.add<SettingManager>("SettingManager");
+
+    // Trains and speed pads.
+    registry.add<TrainEventCaller>("TrainEventCaller");
+    registry.add<speedUp>("speedUp");
 }
 
 // Demonstrations that are neither platform nor game.

@@ -11,6 +11,7 @@
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "PlayerControl.h"
+#include "TrainEventCaller.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "speedUp.h"
 
 namespace {
 
@@ -284,7 +286,6 @@ void StartLine::resetBody() {
                   {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
                   {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
                   {rotationObjectList, "rotationEventCaller", "RotationResetCaller"},
-                  {trainObjectList, "TrainEventCaller", "TrainResetCaller"},
                   {instantiaterObjectList, "InstantiaterEventCaller", "InstantiaterResetCaller"}};
     for (const auto& reset : resets) {
         if (platform::SceneObject* holder = reset.holder.get())
@@ -293,6 +294,8 @@ void StartLine::resetBody() {
         // The balloons come third, after the lions they hold.
         if (&reset.holder == &lionObjectList && ballonObjectList)
             ballonObjectList->BallonResetCaller();
+        if (&reset.holder == &rotationObjectList && trainObjectList)
+            trainObjectList->TrainResetCaller();
     }
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
@@ -330,7 +333,6 @@ void StartLine::ResetAndStopAllAnimations() {
 }
 
 void StartLine::StopAllSpeedUpBoosts() {
-    for (const auto& root : scene().roots())
-        for (platform::Component* pad : componentsOfClass(*root, "speedUp"))
-            pad->stopAllRoutines();  // a pad switched off mid-boost still boosts until stopped
+    for (speedUp* pad : scene().findComponents<speedUp>())
+        pad->StopBoost();  // a pad switched off mid-boost still boosts until stopped
 }

@@ -22,6 +22,7 @@ class UiText;
 }  // namespace platform
 
 class BallonEventCaller;
+class TrainEventCaller;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -71,7 +72,7 @@ public:
     platform::Ref<platform::SceneObject> dragonObjectList;
     platform::Ref<platform::SceneObject> needleObjectList;
     platform::Ref<platform::SceneObject> rotationObjectList;
-    platform::Ref<platform::SceneObject> trainObjectList;
+    platform::Ref<TrainEventCaller> trainObjectList;
     platform::Ref<platform::SceneObject> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;
 
