@@ -72,6 +72,23 @@ const std::vector<Flight>& flights() {
           {29, 3.5f},
           {33, 3.2f},
           {38, 1.8f}}},
+        // Over the low train, into the side of the iron balloon above the second train (its
+        // weight drops on the track), then through the last pad into the goal.
+        {"Gallery_Trains",
+         33,
+         {{6, 4},
+          {12, 4.5f},
+          {18, 5.4f},
+          {24.8f, 5.4f},
+          {28, 5.6f},
+          {31, 3.5f},
+          {33, 2.2f},
+          {38, 1.8f}}},
+        // Through the right pad along the floor, the diagonal one over the ledge, the downward
+        // one past the leaning balloon and the last one into the goal.
+        {"Gallery_Pads",
+         34,
+         {{7, 1.2f}, {14, 1.5f}, {18, 6.5f}, {24, 7}, {29, 6}, {32, 3}, {34, 2.2f}, {38, 1.8f}}},
     };
     return all;
 }
