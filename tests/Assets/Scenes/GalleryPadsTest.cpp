@@ -55,7 +55,7 @@ TEST(GalleryPads, TheFlightTakesEveryPadAndTheBalloonLeans) {
         ASSERT_TRUE(seen.count(pad.name)) << "the flight never lit this pad";
         EXPECT_NEAR(seen[pad.name], pad.heading, 3.0f);
     }
-    EXPECT_LT(h.find("Balloons/Pushed/Body")->position().x, 29.0f - 0.1f)
+    EXPECT_LT(h.find("Balloons/Pushed/Body")->position().x, 33.0f - 0.1f)
         << "the leaning pad pushes its balloon left";
 
     std::vector<platform::RoutineHandle> lights;

@@ -85,10 +85,10 @@ const std::vector<Flight>& flights() {
           {33, 2.2f},
           {38, 1.8f}}},
         // Through the right pad along the floor, the diagonal one over the ledge, the downward
-        // one past the leaning balloon and the last one into the goal.
+        // one and the last one into the goal, under the balloon its pad leans.
         {"Gallery_Pads",
          34,
-         {{7, 1.2f}, {14, 1.5f}, {18, 6.5f}, {24, 7}, {29, 6}, {32, 3}, {34, 2.2f}, {38, 1.8f}}},
+         {{7, 1.2f}, {14, 1.5f}, {18, 6.5f}, {24, 7}, {27.5f, 3.2f}, {29.5f, 2.2f}, {38, 1.8f}}},
     };
     return all;
 }
