@@ -72,7 +72,7 @@ TEST_F(SpeedPad, TheFirstImpulseFollowsTheFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        load(std::string(c.flags) + R"(, "maxBoostSpeed": 1000)");
+        load(std::string(c.flags) + R"(, "boostForce": 5, "maxBoostSpeed": 1000)");
         enter(5);
         const Vec2 expected = c.turned + c.push * (2 * pad->boostForce / body->mass());
         EXPECT_NEAR(body->velocity().x, expected.x, 1e-3f);
@@ -81,8 +81,26 @@ TEST_F(SpeedPad, TheFirstImpulseFollowsTheFlags) {
     }
 }
 
-// Four frames of impulses capped at maxBoostSpeed, then the speed eases linearly toward 15 and
-// stops short of it; the body keeps its direction throughout.
+// The boost phase counts frame time, its first 0.02 s being the physics step of the overlap: at
+// 30 frames a second that is four impulses in three frames, and then the easing starts at the
+// speed they left.
+TEST_F(SpeedPad, TheBoostPhaseGivesFourImpulsesAtThirtyFramesASecond) {
+    load(R"("boostRight": true, "boostForce": 5, "maxBoostSpeed": 1000, "returnDuration": 10)");
+    enter(5);
+    const float k = pad->boostForce / body->mass();
+    std::vector<float> speeds = {body->speed()};
+    for (int frame = 0; frame < 3; ++frame) {
+        h->step();
+        speeds.push_back(body->speed());
+    }
+    EXPECT_NEAR(speeds[0], 5 + 2 * k, 1e-2f);
+    EXPECT_NEAR(speeds[1], 5 + 3 * k, 1e-2f);
+    EXPECT_NEAR(speeds[2], 5 + 4 * k, 1e-2f);
+    EXPECT_NEAR(speeds[3], 5 + 4 * k, 1e-2f) << "the easing's first step leaves the speed";
+}
+
+// Impulses capped at maxBoostSpeed, then the speed eases linearly toward 15 and stops short of
+// it; the body keeps its direction throughout.
 TEST_F(SpeedPad, TheBoostIsCappedAndThenEasesTowardCruisingSpeed) {
     load(R"("boostRight": false, "boostUp": true, "returnDuration": 0.31)");
     enter(5);
