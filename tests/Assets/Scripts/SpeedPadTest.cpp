@@ -173,23 +173,35 @@ TEST_F(SpeedPad, TheLightFadesInAndOutAndRestartsOnANewEntry) {
     EXPECT_FALSE(pad->lightEffectHandle);
 }
 
-// A lion in the pad lights it and sounds it when the pad is seen, is pushed gently along the
-// pad's direction each physics step and never gets the character's impulse boost.
-TEST_F(SpeedPad, ALionIsPushedGentlyWhileItOverlaps) {
-    for (bool seen : {true, false}) {
-        SCOPED_TRACE(seen ? "seen" : "out of view");
+// A lion, a balloon or an iron block in the pad lights it and sounds it when the pad is seen, is
+// pushed gently along the pad's direction each physics step and never gets the character's
+// impulse boost; anything else passes through unnoticed.
+TEST_F(SpeedPad, LionsBalloonsAndIronArePushedGentlyWhileTheyOverlap) {
+    struct Case {
+        const char* tag;
+        bool seen;
+        bool pushed;
+    } cases[] = {{"lion", true, true},
+                 {"lion", false, true},
+                 {"ballon", true, true},
+                 {"iron", true, true},
+                 {"rock", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.seen ? " seen" : " out of view"));
         load(R"("boostRight": false, "boostUp": true)");
-        if (!seen) h->find("Camera")->setPosition({40, 0, 0});
+        if (!c.seen) h->find("Camera")->setPosition({40, 0, 0});
+        h->find("Lion")->setTag(c.tag);
         h->find("Lion")->setPosition({4, 0, 0});
-        auto* lion = h->component<platform::Body>("Lion");
+        auto* thing = h->component<platform::Body>("Lion");
         h->step();
-        EXPECT_GT(light(), 0.0f);
-        EXPECT_EQ(sounding(), seen);
+        EXPECT_EQ(light() > 0.0f, c.pushed);
+        EXPECT_EQ(sounding(), c.pushed && c.seen);
         h->stepSeconds(1.0);
-        EXPECT_EQ(lion->velocity().x, 0.0f);
-        // 0.1 N·(0.02 s) per step after the first: about 50 steps in a second.
-        const float perStep = pad->boostForce2 * 0.02f * 0.02f / lion->mass();
-        EXPECT_NEAR(lion->velocity().y, 51 * perStep, 2 * perStep);
+        EXPECT_EQ(thing->velocity().x, 0.0f);
+        // Each continuing overlap adds D × boostForce2 × 0.02 s of force for the next 0.02 s
+        // step: 50 of them have acted in these 31 frames.
+        const float perStep = pad->boostForce2 * 0.02f * 0.02f / thing->mass();
+        EXPECT_NEAR(thing->velocity().y, c.pushed ? 50 * perStep : 0.0f, 1e-3f * perStep);
     }
 }
 
