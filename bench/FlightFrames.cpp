@@ -123,5 +123,13 @@ BENCHMARK_CAPTURE(BM_FlightFrames, Stage_3, "Stage_3")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Trains, "Gallery_Trains")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Pads, "Gallery_Pads")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
