@@ -127,5 +127,13 @@ BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Rotation, "Gallery_Rotation")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Trains, "Gallery_Trains")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Pads, "Gallery_Pads")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

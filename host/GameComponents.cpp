@@ -34,6 +34,7 @@
 #include "StageLimitor.h"
 #include "StageResetCall.h"
 #include "StartLine.h"
+#include "TrainEventCaller.h"
 #include "TrainMoving.h"
 #include "adManager.h"
 #include "backgroundPara.h"
@@ -48,6 +49,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "realTimeStarChange.h"
 #include "rotationEventCaller.h"
+#include "speedUp.h"
 #include "starCountSource.h"
 #include "wallMonster.h"
 
@@ -106,6 +108,10 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<DataManager>("DataManager");
     registry.add<adManager>("adManager");
     registry.add<SettingManager>("SettingManager");
+
+    // Trains and speed pads.
+    registry.add<TrainEventCaller>("TrainEventCaller");
+    registry.add<speedUp>("speedUp");
 }
 
 // Demonstrations that are neither platform nor game.

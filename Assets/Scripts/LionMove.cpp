@@ -19,6 +19,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
+#include "speedUp.h"
 
 void LionMove::describe(platform::ComponentTypeBuilder<LionMove>& t) {
     t.field("moveSpeed", &LionMove::moveSpeed)
@@ -135,16 +136,10 @@ void LionMove::StuckInside() {
     fadeHandle = startRoutine(FadeOutAndSlowDown());
 }
 
-int LionMove::padPush(const platform::Component& pad) {
-    // The pad's flags are read by their field names, so any pad class that has them will do.
-    auto flag = [&pad](const char* name) {
-        const platform::FieldInfo* field = pad.type() ? pad.type()->findField(name) : nullptr;
-        if (!field || field->kind != platform::FieldKind::Bool) return false;
-        return *static_cast<const bool*>(field->address(const_cast<platform::Component&>(pad)));
-    };
+int LionMove::padPush(const speedUp& pad) {
     int h = 0;
-    if (flag("boostRight")) h += 1;
-    if (flag("boostLeft")) h -= 1;
+    if (pad.boostRight) h += 1;
+    if (pad.boostLeft) h -= 1;
     return h;
 }
 
@@ -157,8 +152,7 @@ void LionMove::onOverlapBegin(const platform::Overlap& overlap) {
         return;
     }
     if (!c.compareTag("boost")) return;
-    const platform::ComponentType* padType = engine().registry().find("speedUp");
-    platform::Component* pad = padType ? c.getComponent(*padType) : nullptr;
+    speedUp* pad = c.getComponent<speedUp>();
     if (!pad) return;
     const int h = padPush(*pad);
     if (h == 0) return;

@@ -7,6 +7,8 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentType.h"
 
+class speedUp;
+
 namespace platform {
 class Animator;
 class Body;
@@ -107,7 +109,7 @@ private:
     bool IsObjectVisible() const;
     void walk();
     // The pad's left or right push: +1, -1, or 0 for none or both.
-    static int padPush(const platform::Component& pad);
+    static int padPush(const speedUp& pad);
 
     platform::Routine HandleBoostEffect(platform::Body* rb, platform::Component* boost);
     platform::Routine waitingTime();

@@ -16,6 +16,7 @@
 #include "LionEventCaller.h"
 #include "NeedleEventCaller.h"
 #include "PlayerControl.h"
+#include "TrainEventCaller.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "rotationEventCaller.h"
+#include "speedUp.h"
 
 namespace {
 
@@ -280,27 +282,18 @@ void StartLine::resetBody() {
     }
     if (ControlScript) ControlScript->GameOverParticleSystem();
     StopAllSpeedUpBoosts();
-    const struct {
-        const platform::Ref<platform::SceneObject>& holder;
-        const char* caller;
-        const char* operation;
-    } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
-                  {trainObjectList, "TrainEventCaller", "TrainResetCaller"}};
-    for (const auto& reset : resets) {
-        if (platform::SceneObject* holder = reset.holder.get())
-            if (platform::Component* caller = componentOfClass(*holder, reset.caller))
-                caller->callOperation(reset.operation);
-        // The lions come second, the balloons that hold them third; then the iron they may
-        // drop, the dragons, the needles and the rotating objects.
-        if (&reset.holder == &childForRockScriptHere) {
-            if (lionObjectList) lionObjectList->LionResetCaller();
-            if (ballonObjectList) ballonObjectList->BallonResetCaller();
-            if (IronObjectList) IronObjectList->IronResetCaller();
-            if (dragonObjectList) dragonObjectList->DragonResetCaller();
-            if (needleObjectList) needleObjectList->NeedleResetCaller();
-            if (rotationObjectList) rotationObjectList->RotationResetCaller();
-        }
-    }
+    // The reset callers in their order: rocks, lions, the balloons that hold them, the iron
+    // they may drop, dragons, needles, rotating objects, trains, and the spawners last.
+    if (platform::SceneObject* rocks = childForRockScriptHere.get())
+        if (platform::Component* finder = componentOfClass(*rocks, "ChildFinderForRock"))
+            finder->callOperation("CallFunctionToAllChildren");
+    if (lionObjectList) lionObjectList->LionResetCaller();
+    if (ballonObjectList) ballonObjectList->BallonResetCaller();
+    if (IronObjectList) IronObjectList->IronResetCaller();
+    if (dragonObjectList) dragonObjectList->DragonResetCaller();
+    if (needleObjectList) needleObjectList->NeedleResetCaller();
+    if (rotationObjectList) rotationObjectList->RotationResetCaller();
+    if (trainObjectList) trainObjectList->TrainResetCaller();
     if (instantiaterObjectList) instantiaterObjectList->InstantiaterResetCaller();
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
@@ -339,7 +332,6 @@ void StartLine::ResetAndStopAllAnimations() {
 }
 
 void StartLine::StopAllSpeedUpBoosts() {
-    for (const auto& root : scene().roots())
-        for (platform::Component* pad : componentsOfClass(*root, "speedUp"))
-            pad->stopAllRoutines();  // a pad switched off mid-boost still boosts until stopped
+    for (speedUp* pad : scene().findComponents<speedUp>())
+        pad->StopBoost();  // a pad switched off mid-boost still boosts until stopped
 }

@@ -28,6 +28,7 @@ class LionEventCaller;
 class DragonEventCaller;
 class IronEventCaller;
 class NeedleEventCaller;
+class TrainEventCaller;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -78,7 +79,7 @@ public:
     platform::Ref<DragonEventCaller> dragonObjectList;
     platform::Ref<NeedleEventCaller> needleObjectList;
     platform::Ref<rotationEventCaller> rotationObjectList;
-    platform::Ref<platform::SceneObject> trainObjectList;
+    platform::Ref<TrainEventCaller> trainObjectList;
     platform::Ref<InstantiaterEventCaller> instantiaterObjectList;
     std::vector<platform::Ref<platform::Animator>> animatorsToControl;
 

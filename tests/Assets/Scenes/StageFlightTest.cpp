@@ -95,6 +95,23 @@ const std::vector<Flight>& flights() {
         // Over the floor needle and spike and under their ceiling twins, over the dragon, the
         // wall monster pacing between its wall and the iron block, down to the goal.
         {"Gallery_Hazards", 37, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
+        // Over the low train, into the side of the iron balloon above the second train (its
+        // weight drops on the track), then through the last pad into the goal.
+        {"Gallery_Trains",
+         33,
+         {{6, 4},
+          {12, 4.5f},
+          {18, 5.4f},
+          {24.8f, 5.4f},
+          {28, 5.6f},
+          {31, 3.5f},
+          {33, 2.2f},
+          {38, 1.8f}}},
+        // Through the right pad along the floor, the diagonal one over the ledge, the downward
+        // one and the last one into the goal, under the balloon its pad leans.
+        {"Gallery_Pads",
+         34,
+         {{7, 1.2f}, {14, 1.5f}, {18, 6.5f}, {24, 7}, {27.5f, 3.2f}, {29.5f, 2.2f}, {38, 1.8f}}},
     };
     return all;
 }

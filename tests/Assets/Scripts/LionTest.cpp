@@ -30,18 +30,8 @@ namespace {
 using platform::Vec2;
 using platform::Vec3;
 
-// A pad as the lion sees it: only its four direction flags, registered as "speedUp" where the game
-// has no pad class of that name. A real pad's own push is a small force while the lion overlaps
-// it, so the velocities below allow for it: what they tell apart is the lion's walk (±2 m/s).
-struct PadFlags : platform::Component {
-    bool boostUp = false, boostDown = false, boostLeft = false, boostRight = false;
-    static void describe(platform::ComponentTypeBuilder<PadFlags>& t) {
-        t.field("boostUp", &PadFlags::boostUp)
-            .field("boostDown", &PadFlags::boostDown)
-            .field("boostLeft", &PadFlags::boostLeft)
-            .field("boostRight", &PadFlags::boostRight);
-    }
-};
+// A pad's own push is a small force while the lion overlaps it, so the velocities below allow for
+// it: what they tell apart is the lion's walk (±2 m/s).
 
 // Writes down the mean impulse of every contact its object's body begins.
 struct LionImpactProbe : platform::Component {
@@ -88,7 +78,6 @@ struct Lion : ::testing::Test {
         h = std::make_unique<support::Harness>();
         h->setScreenSize(1000, 500);
         platform::ComponentRegistry& registry = h->engine().registry();
-        if (!registry.find("speedUp")) registry.add<PadFlags>("speedUp");
         registry.add<LionImpactProbe>("LionImpactProbe");
         ASSERT_TRUE(h->loadSceneText(sceneWith(lions, extra))) << h->lastError();
         h->step();
@@ -208,14 +197,15 @@ TEST_F(Lion, APadAgainstTheWalkTurnsItAfterTheWaitAndHoldsItsVelocityForTheCoold
         body("A")->setVelocity({0, 0});
         h->step();
         EXPECT_EQ(move("A")->walkDirection(), -1.0f);
-        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 0.05f) << "a boosted lion leaves its velocity";
+        // The pad's own push is small next to the walk's 2 m/s.
+        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 0.1f) << "a boosted lion leaves its velocity";
         h->step();
         EXPECT_EQ(move("A")->walkDirection(), c.turns ? 1.0f : -1.0f);
         // The turn sets the velocity once; the walk itself waits for the cooldown (0.8 s).
         body("A")->setVelocity({0, 0});
         h->step(21);  // 0.767 s since the entry
         EXPECT_TRUE(move("A")->boosting());
-        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 0.05f);
+        EXPECT_NEAR(body("A")->velocity().x, 0.0f, 0.1f);
         h->step(2);  // 0.833 s
         EXPECT_FALSE(move("A")->boosting());
         EXPECT_NEAR(body("A")->velocity().x, c.turns ? 2.0f : -2.0f, 0.05f);

@@ -7,6 +7,7 @@
 #include "StageRunScene.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "speedUp.h"
 
 namespace stage_run_test {
 namespace {
@@ -43,11 +44,6 @@ struct ResetProbe : platform::Component {
     static void describe(platform::ComponentTypeBuilder<ResetProbe>& t) {
         t.operation(operations[Kind], &ResetProbe::called);
     }
-};
-// A speed pad stand-in whose boost runs as a timed routine.
-struct SpeedPadProbe : platform::Component {
-    platform::Routine boost() { co_await platform::seconds(10.0); }
-    static void describe(platform::ComponentTypeBuilder<SpeedPadProbe>&) {}
 };
 
 const Color gold{0.0f, 1.0f, 0.0f, 0.8f};
@@ -185,16 +181,13 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     std::vector<std::string> calls;
     resetLog = &calls;
     platform::ComponentRegistry& registry = h.engine().registry();
-    registry.add<SpeedPadProbe>("speedUp");
     registry.add<ResetProbe<0>>(ResetProbe<0>::classes[0]);
-    registry.add<ResetProbe<7>>(ResetProbe<7>::classes[7]);
     registry.add<ResetProbe<9>>(ResetProbe<9>::classes[9]);
     platform::Scene& scene = *h.scene();
-    auto& pad = scene.createObject("Pad").addComponent<SpeedPadProbe>();
-    const platform::RoutineHandle boost = pad.startRoutine(pad.boost());
+    auto& pad = scene.createObject("Pad").addComponent<speedUp>();
+    pad.TriggerLightEffect();
+    const platform::RoutineHandle boost = pad.lightEffectHandle;
     // Set out of order on purpose: the reset keeps its own order.
-    line->trainObjectList = &scene.createObject("Trains");
-    line->trainObjectList->addComponent<ResetProbe<7>>();
     line->childForRockScriptHere = &scene.createObject("Rocks");
     line->childForRockScriptHere->addComponent<ResetProbe<0>>();
     platform::SceneObject& lions = scene.createObject("Lions");
@@ -227,10 +220,9 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     pad.setEnabled(false);  // switched off mid-boost: the boost goes on until stopped
     ASSERT_TRUE(h.engine().routines().isRunning(boost));
     line->ResetGame();
-    EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' boosts stop";
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"ChildFinderForRock@Rocks", "TrainEventCaller@Trains",
-                                        "WoodEventCaller@WoodA", "WoodEventCaller@WoodC"}));
+    EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' routines stop";
+    EXPECT_EQ(calls, (std::vector<std::string>{"ChildFinderForRock@Rocks", "WoodEventCaller@WoodA",
+                                               "WoodEventCaller@WoodC"}));
     EXPECT_EQ(h.find("Lions/Lion")->position(), platform::Vec3(0, 0, 0)) << "back at its marker";
     resetLog = nullptr;
     EXPECT_FALSE(h.find("Menus/Stop"));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ColliderEventForwarder.h"
+#include "TrainEventCaller.h"
 #include "TrainMoving.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/SoundSource.h"
@@ -19,7 +20,7 @@ using platform::Vec3;
 // The shipped train running from (0, 0) to (10, 0) at 4 m/s, a speed pad and an iron block
 // parked far away, and a main camera over the track. The pad has a body of its own: the world
 // reports no touches between a kinematic body and a static collider.
-std::string scene(float offset) {
+std::string scene(float offset, const std::string& more = "") {
     return R"({"objects": [
       {"name": "Camera", "position": [5, 0], "components": [
          {"type": "Camera", "main": true, "orthographicSize": 6}]},
@@ -33,16 +34,17 @@ std::string scene(float offset) {
         {"object": "Car", "component": "TrainMoving", "fields": {"Offset": )" +
            std::to_string(offset) + R"(}},
         {"object": "Car", "component": "ColliderEventForwarder",
-         "fields": {"gameManagerScriptHere": "Sound"}}]}]})";
+         "fields": {"gameManagerScriptHere": "Sound"}}]})" +
+           more + "]}";
 }
 
 struct Train : ::testing::Test {
     std::unique_ptr<support::Harness> h;
     TrainMoving* train = nullptr;
 
-    void load(float offset = 0.0f) {
+    void load(float offset = 0.0f, const std::string& more = "") {
         h = std::make_unique<support::Harness>();
-        ASSERT_TRUE(h->loadSceneText(scene(offset))) << h->lastError();
+        ASSERT_TRUE(h->loadSceneText(scene(offset, more))) << h->lastError();
         train = h->component<TrainMoving>("Train/Car");
         ASSERT_TRUE(train);
         h->step();
@@ -155,6 +157,66 @@ TEST_F(Train, AnIronHitOutOfViewIsSilent) {
     ASSERT_TRUE(train->isDestroyed);
     EXPECT_TRUE(h->find("TrainSpark")) << "the burst shows whether seen or not";
     EXPECT_FALSE(h->component<platform::SoundSource>("Train/Car")->isPlaying());
+}
+
+// A train this close to its end marker counts as arrived: it does not move and waits there.
+TEST_F(Train, ArrivesAtOrBelowTheThreshold) {
+    struct Case {
+        float endX;
+        float expectedX;
+    };
+    for (Case c : {Case{0.01f, 0.0f}, Case{0.02f, 0.02f}}) {
+        SCOPED_TRACE(c.endX);
+        load();
+        h->find("Train/End")->setPosition({c.endX, 0, 0});
+        train->ResetObject();
+        h->stepSeconds(0.5);
+        EXPECT_EQ(x(), c.expectedX);
+    }
+}
+
+// A pad met in a run's last half second ends that run early at the higher speed; the next run
+// starts at normal speed although the speed-up still runs, and its end leaves the normal speed.
+TEST_F(Train, ANewRunStartsAtNormalSpeedEvenDuringASpeedUp) {
+    load();
+    while (x() < 8.6f) h->step();
+    platform::SceneObject* pad = h->find("Pad");
+    pad->setPosition(h->find("Train/Car")->position());
+    h->step();
+    pad->setPosition({100, 0, 0});
+    ASSERT_FLOAT_EQ(train->TrainSpeed, 6.0f);
+    // Any three frames hold five physics steps: 0.1 s of travel.
+    float before = x();
+    h->step(3);
+    EXPECT_NEAR(x() - before, 6.0f * 0.1f, 1e-3f);
+    while (x() < 10.0f) h->step();
+    h->stepSeconds(1.05);  // DelayTime 1: the next run has begun, 1.2 s into the speed-up
+    EXPECT_LT(x(), 1.0f);
+    EXPECT_FLOAT_EQ(train->TrainSpeed, 4.0f);
+    before = x();
+    h->step(3);
+    EXPECT_NEAR(x() - before, 4.0f * 0.1f, 1e-3f);
+    h->stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(train->TrainSpeed, 4.0f);
+}
+
+// The caller resets the active trains below it only: one under an inactive object and one
+// elsewhere in the scene keep running where they are.
+TEST_F(Train, TheCallerResetsTheActiveTrainsBelowIt) {
+    load(0.0f, R"(,
+      {"name": "Trains", "components": [{"type": "TrainEventCaller"}], "children": [
+        {"template": "Train", "name": "Mine", "position": [0, 5]},
+        {"name": "Hidden", "children": [{"template": "Train", "position": [0, 10]}]}]})");
+    h->step(30);
+    auto at = [&](const char* path) { return h->find(path) ? h->find(path)->position().x : -1; };
+    ASSERT_GT(at("Trains/Mine/Car"), 2.0f);
+    h->scene()->findPath("Trains/Hidden")->setActive(false);
+    h->component<TrainEventCaller>("Trains")->TrainResetCaller();
+    h->step();
+    EXPECT_EQ(at("Trains/Mine/Car"), 0.0f);
+    EXPECT_GT(at("Train/Car"), 2.0f);
+    h->scene()->findPath("Trains/Hidden")->setActive(true);
+    EXPECT_GT(h->scene()->findPath("Trains/Hidden/Train/Car")->position().x, 2.0f);
 }
 
 }  // namespace
