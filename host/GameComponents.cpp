@@ -2,6 +2,7 @@
 
 #include "BallonEventCaller.h"
 #include "CameraMoving.h"
+#include "ChildFinderForRock.h"
 #include "Clear.h"
 #include "ColliderEventForwarder.h"
 #include "CountingCOde.h"
@@ -13,11 +14,15 @@
 #include "LionMove.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
+#include "RockBreak.h"
 #include "SettingManager.h"
+#include "ShardController.h"
 #include "ShieldTrainEffect.h"
 #include "StageLimitor.h"
 #include "StartLine.h"
 #include "TrainMoving.h"
+#include "WoodEventCaller.h"
+#include "WoodScript.h"
 #include "adManager.h"
 #include "backgroundPara.h"
 #include "ballonObject.h"
@@ -54,6 +59,12 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<ShieldTrainEffect>("ShieldTrainEffect");
     registry.add<TrainMoving>("TrainMoving");
     registry.add<ColliderEventForwarder>("ColliderEventForwarder");
+    // Breakables: rocks with their shards and finder, wooden blocks with their parts.
+    registry.add<RockBreak>("RockBreak");
+    registry.add<ShardController>("ShardController");
+    registry.add<ChildFinderForRock>("ChildFinderForRock");
+    registry.add<WoodEventCaller>("WoodEventCaller");
+    registry.add<WoodScript>("WoodScript");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

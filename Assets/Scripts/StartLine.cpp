@@ -6,11 +6,13 @@
 #include <string>
 
 #include "BallonEventCaller.h"
+#include "ChildFinderForRock.h"
 #include "Clear.h"
 #include "DataManager.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "PlayerControl.h"
+#include "WoodEventCaller.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
@@ -274,12 +276,12 @@ void StartLine::resetBody() {
     }
     if (ControlScript) ControlScript->GameOverParticleSystem();
     StopAllSpeedUpBoosts();
+    if (childForRockScriptHere) childForRockScriptHere->CallFunctionToAllChildren();
     const struct {
         const platform::Ref<platform::SceneObject>& holder;
         const char* caller;
         const char* operation;
-    } resets[] = {{childForRockScriptHere, "ChildFinderForRock", "CallFunctionToAllChildren"},
-                  {lionObjectList, "LionEventCaller", "LionResetCaller"},
+    } resets[] = {{lionObjectList, "LionEventCaller", "LionResetCaller"},
                   {IronObjectList, "IronEventCaller", "IronResetCaller"},
                   {dragonObjectList, "DragonEventCaller", "DragonResetCaller"},
                   {needleObjectList, "NeedleEventCaller", "NeedleResetCaller"},
@@ -297,8 +299,8 @@ void StartLine::resetBody() {
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
         if (!group) continue;
-        for (platform::Component* wood : componentsOfClass(*group, "WoodEventCaller"))
-            wood->callOperation("resetSetting");
+        for (WoodEventCaller* wood : group->getComponentsInChildren<WoodEventCaller>())
+            wood->resetSetting();
     }
 }
 

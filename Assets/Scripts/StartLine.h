@@ -22,6 +22,7 @@ class UiText;
 }  // namespace platform
 
 class BallonEventCaller;
+class ChildFinderForRock;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -60,10 +61,10 @@ public:
     platform::Ref<platform::PolygonCollider> PropellerScript;
     platform::Ref<platform::CircleCollider> PlayerCollider;
     platform::Ref<GameOverZone> gameOverZone;
-    // The rock finder and the reset callers of the kinds not built yet are reached by their
-    // classes' registered names ("ChildFinderForRock", "LionEventCaller", …): a scene names the
-    // object that carries one, and a caller class plugs in by registering under its name.
-    platform::Ref<platform::SceneObject> childForRockScriptHere;
+    platform::Ref<ChildFinderForRock> childForRockScriptHere;
+    // The reset callers of the kinds not built yet are reached by their classes' registered names
+    // ("LionEventCaller", …): a scene names the object that carries one, and a caller class plugs
+    // in by registering under its name.
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
     platform::Ref<platform::SceneObject> lionObjectList;
     platform::Ref<BallonEventCaller> ballonObjectList;

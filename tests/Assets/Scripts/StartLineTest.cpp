@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildFinderForRock.h"
+#include "RockBreak.h"
 #include "StageRunScene.h"
+#include "WoodEventCaller.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -184,27 +188,33 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     resetLog = &calls;
     platform::ComponentRegistry& registry = h.engine().registry();
     registry.add<SpeedPadProbe>("speedUp");
-    registry.add<ResetProbe<0>>(ResetProbe<0>::classes[0]);
     registry.add<ResetProbe<1>>(ResetProbe<1>::classes[1]);
     registry.add<ResetProbe<7>>(ResetProbe<7>::classes[7]);
-    registry.add<ResetProbe<9>>(ResetProbe<9>::classes[9]);
     platform::Scene& scene = *h.scene();
     auto& pad = scene.createObject("Pad").addComponent<SpeedPadProbe>();
     const platform::RoutineHandle boost = pad.startRoutine(pad.boost());
     // Set out of order on purpose: the reset keeps its own order.
     line->trainObjectList = &scene.createObject("Trains");
     line->trainObjectList->addComponent<ResetProbe<7>>();
-    line->childForRockScriptHere = &scene.createObject("Rocks");
-    line->childForRockScriptHere->addComponent<ResetProbe<0>>();
+    platform::SceneObject& rocks = scene.createObject("Rocks");
+    line->childForRockScriptHere = &rocks.addComponent<ChildFinderForRock>();
+    auto& rock = rocks.createChild("Rock").addComponent<RockBreak>();
+    rock.collisionCount = 2;
     line->lionObjectList = &scene.createObject("Lions");
     line->lionObjectList->addComponent<ResetProbe<1>>();
     line->dragonObjectList = &scene.createObject("NoCaller");  // no caller on it: skipped
     platform::SceneObject& woods = scene.createObject("Woods");
-    woods.createChild("WoodA").addComponent<ResetProbe<9>>();
+    auto brokenWood = [](platform::SceneObject& block) -> platform::BoxCollider& {
+        auto& hitBox = block.addComponent<platform::BoxCollider>();
+        block.addComponent<WoodEventCaller>().hitBox = &hitBox;
+        hitBox.setEnabled(false);
+        return hitBox;
+    };
+    const platform::BoxCollider& woodA = brokenWood(woods.createChild("WoodA"));
     platform::SceneObject& hidden = woods.createChild("Hidden");
-    hidden.createChild("WoodB").addComponent<ResetProbe<9>>();
+    const platform::BoxCollider& woodB = brokenWood(hidden.createChild("WoodB"));
     hidden.setActive(false);  // under an inactive object: keeps its state
-    woods.createChild("WoodC").addComponent<ResetProbe<9>>();
+    const platform::BoxCollider& woodC = brokenWood(woods.createChild("WoodC"));
     line->woodObjectList = {&woods};
     h.step();
     leaveStart();
@@ -224,10 +234,13 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     ASSERT_TRUE(h.engine().routines().isRunning(boost));
     line->ResetGame();
     EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' boosts stop";
-    EXPECT_EQ(calls, (std::vector<std::string>{"ChildFinderForRock@Rocks", "LionEventCaller@Lions",
-                                               "TrainEventCaller@Trains", "WoodEventCaller@WoodA",
-                                               "WoodEventCaller@WoodC"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"LionEventCaller@Lions", "TrainEventCaller@Trains"}));
     resetLog = nullptr;
+    EXPECT_TRUE(woodA.enabled());
+    EXPECT_FALSE(woodB.enabled());
+    EXPECT_TRUE(woodC.enabled());
+    EXPECT_EQ(rock.collisionCount, 2) << "the rocks come back after the reset has finished";
     EXPECT_FALSE(h.find("Menus/Stop"));
     EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
     EXPECT_FALSE(goal->GameClear);
@@ -244,6 +257,7 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     h.step(3);
     EXPECT_FALSE(line->GameStart);  // back in the start zone: the timer waits again
     EXPECT_EQ(line->Timer, 60.0f);
+    EXPECT_EQ(rock.collisionCount, 0);
 }
 
 // The reset rewinds the listed scene animations to the start of their state; one on an inactive
