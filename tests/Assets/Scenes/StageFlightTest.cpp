@@ -72,6 +72,20 @@ const std::vector<Flight>& flights() {
           {29, 3.5f},
           {33, 3.2f},
           {38, 1.8f}}},
+        // Through the first wooden gate, into the iron balloon's side so that its weight drops
+        // onto the rock pile, and through the second gate low down.
+        {"Gallery_Breakables",
+         36,
+         {{6, 1.3f},
+          {10, 1.5f},
+          {13, 4},
+          {15.8f, 7.4f},
+          {19, 7.6f},
+          {22, 5},
+          {26, 2},
+          {29, 1.3f},
+          {32, 1.5f},
+          {38, 1.8f}}},
     };
     return all;
 }
