@@ -15,8 +15,9 @@
 
 namespace {
 
-// The committed flight of the breakables gallery breaks through both wooden gates and pops the
-// iron balloon whose weight shatters the rock pile below it; a retry puts every block and rock
+// The committed flight of the breakables gallery breaks through the first wooden gate, cracks the
+// step behind it, pops the iron balloon whose weight shatters the rock pile below it and breaks
+// through the second gate; a retry puts every block and rock
 // back whole, the rocks once the reset has finished.
 TEST(GalleryBreakables, TheFlightBreaksItsWayThroughAndTheRetryMendsEverything) {
     support::Harness h;
@@ -29,8 +30,9 @@ TEST(GalleryBreakables, TheFlightBreaksItsWayThroughAndTheRetryMendsEverything) 
     auto* goal = h.findComponent<Clear>();
     auto* under = h.component<RockBreak>("Rocks/Under");
     auto* top = h.component<RockBreak>("Rocks/UnderTop");
+    auto* step = h.component<RockBreak>("Rocks/Step");
     auto* iron = h.component<ballonObject_Iron>("Balloons/Iron/Body");
-    ASSERT_TRUE(goal && under && top && iron);
+    ASSERT_TRUE(goal && under && top && step && iron);
     auto hitBox = [&](const char* gate) {
         return h.component<platform::BoxCollider>(std::string("Woods/") + gate)->enabled();
     };
@@ -38,6 +40,8 @@ TEST(GalleryBreakables, TheFlightBreaksItsWayThroughAndTheRetryMendsEverything) 
 
     for (int frame = 0; frame < 60 * 30 && !goal->GameClear; ++frame) h.step(1, *script);
     ASSERT_TRUE(goal->GameClear);
+    EXPECT_EQ(step->collisionCount, 1) << "the character brushes the step once";
+    EXPECT_EQ(step->object().getComponent<platform::Sprite>()->sprite(), "RockCracked_1");
     EXPECT_FALSE(hitBox("GateA"));
     EXPECT_FALSE(hitBox("GateB"));
     EXPECT_TRUE(iron->boomed);
@@ -50,11 +54,12 @@ TEST(GalleryBreakables, TheFlightBreaksItsWayThroughAndTheRetryMendsEverything) 
     EXPECT_TRUE(hitBox("GateB"));
     EXPECT_TRUE(under->broken()) << "the rocks wait for the frame's delayed calls";
     h.step();
-    for (const RockBreak* rock : {under, top}) {
+    for (const RockBreak* rock : {under, top, step}) {
         EXPECT_FALSE(rock->broken());
         EXPECT_EQ(rock->collisionCount, 0);
         EXPECT_TRUE(rock->object().getComponent<platform::BoxCollider>()->enabled());
         EXPECT_EQ(rock->object().getComponent<platform::Sprite>()->color().a, 1.0f);
+        EXPECT_EQ(rock->object().getComponent<platform::Sprite>()->sprite(), "Rock");
     }
     EXPECT_EQ(h.component<platform::Sprite>("Woods/GateA/Upper/Art")->color().a, 1.0f);
     EXPECT_EQ(h.component<platform::Animator>("Woods/GateB/Lower")->currentState(0).name,
