@@ -123,5 +123,9 @@ BENCHMARK_CAPTURE(BM_FlightFrames, Stage_3, "Stage_3")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Breakables, "Gallery_Breakables")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
