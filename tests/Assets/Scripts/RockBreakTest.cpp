@@ -162,6 +162,42 @@ TEST_F(Rock, ItsShardsTumbleStopFadeAndGoForGood) {
     EXPECT_FALSE(h->find("Rocks/Rock/Shards/Shard3")) << "removed pieces stay gone on a retry";
 }
 
+// A piece moves freely until disableTimer has passed, then stops and fades by frame time,
+// removing itself once the fade time is reached.
+TEST(Shard, StopsAfterItsTimerAndFadesOutOverItsDuration) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadSceneText(R"({"objects": [
+      {"name": "Piece", "active": false, "components": [
+        {"type": "Body", "gravityScale": 0},
+        {"type": "CircleCollider", "radius": 0.2},
+        {"type": "Sprite", "sprite": "RockShard"},
+        {"type": "ShardController", "disableTimer": 0.5, "fadeOutDuration": 0.4}]}]})"))
+        << h.lastError();
+    h.step(3);  // nothing runs before the piece is first switched on
+    platform::SceneObject* piece = h.scene()->findPath("Piece");
+    auto* body = piece->getComponent<platform::Body>();
+    auto* art = piece->getComponent<platform::Sprite>();
+    piece->setActive(true);
+    body->setVelocity({1, 0});
+    body->setAngularVelocity(90);
+    h.step(14);  // 0.467 s
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_FLOAT_EQ(body->velocity().x, 1.0f);
+    h.step();  // 0.5 s
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_EQ(body->velocity(), platform::Vec2(0, 0));
+    EXPECT_EQ(body->angularVelocity(), 0.0f);
+    EXPECT_EQ(art->color().a, 1.0f);
+    h.step(3);  // 0.1 s of the 0.4 s fade
+    EXPECT_NEAR(art->color().a, 0.75f, 1e-5f);
+    EXPECT_EQ(art->color().r, 1.0f);
+    h.step(8);  // 0.367 s
+    ASSERT_TRUE(h.find("Piece"));
+    EXPECT_NEAR(art->color().a, 1.0f - 11.0f / 12.0f, 1e-5f);
+    h.step();  // 0.4 s
+    EXPECT_FALSE(h.find("Piece"));
+}
+
 // The finder's calls wait for the next delayed-call point; a rock under an inactive object, and
 // the rock's break animation, are left as they are.
 TEST_F(Rock, TheFinderPutsEveryActiveRockBackAfterTheResetCall) {
