@@ -135,5 +135,9 @@ BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Pads, "Gallery_Pads")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Breakables, "Gallery_Breakables")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "AnimationOffset.h"
 #include "BallonEventCaller.h"
 #include "CameraMoving.h"
+#include "ChildFinderForRock.h"
 #include "Clear.h"
 #include "ColliderEventForwarder.h"
 #include "CountingCOde.h"
@@ -25,10 +26,12 @@
 #include "PlayerControl.h"
 #include "Propeller.h"
 #include "ResumeAnimation.h"
+#include "RockBreak.h"
 #include "RotationAnimationControl.h"
 #include "RotationObject.h"
 #include "RotationStopZone.h"
 #include "SettingManager.h"
+#include "ShardController.h"
 #include "ShieldTrainEffect.h"
 #include "SpikeScript.h"
 #include "StageLimitor.h"
@@ -36,6 +39,8 @@
 #include "StartLine.h"
 #include "TrainEventCaller.h"
 #include "TrainMoving.h"
+#include "WoodEventCaller.h"
+#include "WoodScript.h"
 #include "adManager.h"
 #include "backgroundPara.h"
 #include "ballonObject.h"
@@ -101,6 +106,12 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<DragonEventCaller>("DragonEventCaller");
     registry.add<IronEventCaller>("IronEventCaller");
     registry.add<StageResetCall>("StageResetCall");
+    // Breakables: rocks with their shards and finder, wooden blocks with their parts.
+    registry.add<RockBreak>("RockBreak");
+    registry.add<ShardController>("ShardController");
+    registry.add<ChildFinderForRock>("ChildFinderForRock");
+    registry.add<WoodEventCaller>("WoodEventCaller");
+    registry.add<WoodScript>("WoodScript");
     registry.add<GameManager>("GameManager");
     registry.add<StageLimitor>("StageLimitor");
     registry.add<starCountSource>("starCountSource");

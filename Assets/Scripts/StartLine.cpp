@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BallonEventCaller.h"
+#include "ChildFinderForRock.h"
 #include "Clear.h"
 #include "DataManager.h"
 #include "DragonEventCaller.h"
@@ -17,6 +18,7 @@
 #include "NeedleEventCaller.h"
 #include "PlayerControl.h"
 #include "TrainEventCaller.h"
+#include "WoodEventCaller.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
@@ -284,9 +286,7 @@ void StartLine::resetBody() {
     StopAllSpeedUpBoosts();
     // The reset callers in their order: rocks, lions, the balloons that hold them, the iron
     // they may drop, dragons, needles, rotating objects, trains, and the spawners last.
-    if (platform::SceneObject* rocks = childForRockScriptHere.get())
-        if (platform::Component* finder = componentOfClass(*rocks, "ChildFinderForRock"))
-            finder->callOperation("CallFunctionToAllChildren");
+    if (childForRockScriptHere) childForRockScriptHere->CallFunctionToAllChildren();
     if (lionObjectList) lionObjectList->LionResetCaller();
     if (ballonObjectList) ballonObjectList->BallonResetCaller();
     if (IronObjectList) IronObjectList->IronResetCaller();
@@ -298,22 +298,10 @@ void StartLine::resetBody() {
     if (!animatorsToControl.empty()) ResetAndStopAllAnimations();
     for (const platform::Ref<platform::SceneObject>& group : woodObjectList) {
         if (!group) continue;
-        for (platform::Component* wood : componentsOfClass(*group, "WoodEventCaller"))
-            wood->callOperation("resetSetting");
+        for (WoodEventCaller* wood : group->getComponentsInChildren<WoodEventCaller>())
+            wood->resetSetting();
     }
     stageReset.call();
-}
-
-platform::Component* StartLine::componentOfClass(platform::SceneObject& holder,
-                                                 std::string_view className) const {
-    const platform::ComponentType* type = engine().registry().find(className);
-    return type && !holder.isDestroyPending() ? holder.getComponent(*type) : nullptr;
-}
-
-std::vector<platform::Component*> StartLine::componentsOfClass(const platform::SceneObject& root,
-                                                               std::string_view className) const {
-    const platform::ComponentType* type = engine().registry().find(className);
-    return type ? root.getComponentsInChildren(*type) : std::vector<platform::Component*>{};
 }
 
 void StartLine::finishReset() {

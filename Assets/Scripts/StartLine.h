@@ -29,6 +29,7 @@ class DragonEventCaller;
 class IronEventCaller;
 class NeedleEventCaller;
 class TrainEventCaller;
+class ChildFinderForRock;
 class Clear;
 class GameManager;
 class GameOverZone;
@@ -68,10 +69,7 @@ public:
     platform::Ref<platform::PolygonCollider> PropellerScript;
     platform::Ref<platform::CircleCollider> PlayerCollider;
     platform::Ref<GameOverZone> gameOverZone;
-    // The rock finder and the reset callers of the kinds not built yet are reached by their
-    // classes' registered names ("ChildFinderForRock", "IronEventCaller", …): a scene names the
-    // object that carries one, and a caller class plugs in by registering under its name.
-    platform::Ref<platform::SceneObject> childForRockScriptHere;
+    platform::Ref<ChildFinderForRock> childForRockScriptHere;
     std::vector<platform::Ref<platform::SceneObject>> woodObjectList;
     platform::Ref<LionEventCaller> lionObjectList;
     platform::Ref<BallonEventCaller> ballonObjectList;
@@ -116,13 +114,6 @@ private:
     void ResetTextPosition();
     void resetBody();
     void finishReset();
-    // The first component of the class registered as `className` on `holder`; null when there is
-    // none or no class of that name is registered yet.
-    platform::Component* componentOfClass(platform::SceneObject& holder,
-                                          std::string_view className) const;
-    // Every such component on the active objects of `root`'s subtree, in hierarchy order.
-    std::vector<platform::Component*> componentsOfClass(const platform::SceneObject& root,
-                                                        std::string_view className) const;
 
     bool Ani_Checker = false;
     platform::Vec2 originalTextPosition;

@@ -112,6 +112,21 @@ const std::vector<Flight>& flights() {
         {"Gallery_Pads",
          34,
          {{7, 1.2f}, {14, 1.5f}, {18, 6.5f}, {24, 7}, {27.5f, 3.2f}, {29.5f, 2.2f}, {38, 1.8f}}},
+        // Through the first wooden gate, into the iron balloon's side so that its weight drops
+        // onto the rock pile, and through the second gate low down.
+        {"Gallery_Breakables",
+         36,
+         {{6, 1.3f},
+          {10, 1.5f},
+          {12, 1.9f},
+          {13, 4},
+          {15.8f, 7.4f},
+          {19, 7.6f},
+          {22, 5},
+          {26, 2},
+          {29, 1.3f},
+          {32, 1.5f},
+          {38, 1.8f}}},
     };
     return all;
 }

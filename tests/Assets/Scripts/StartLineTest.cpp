@@ -2,9 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "ChildFinderForRock.h"
 #include "LionEventCaller.h"
 #include "LionMove.h"
+#include "RockBreak.h"
 #include "StageRunScene.h"
+#include "WoodEventCaller.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "speedUp.h"
@@ -24,25 +28,6 @@ struct StartLineRun : StageRun {
         line->Timer = remaining;
         line->GameStart = true;
         h.step();
-    }
-};
-
-// Stand-ins for the stage objects' reset callers, registered under the names the reset looks
-// for; each writes "<its class>@<its object>" when called.
-std::vector<std::string>* resetLog = nullptr;
-template <int Kind>
-struct ResetProbe : platform::Component {
-    static constexpr const char* classes[] = {
-        "ChildFinderForRock",      "LionEventCaller",   "BallonEventCaller",   "IronEventCaller",
-        "DragonEventCaller",       "NeedleEventCaller", "rotationEventCaller", "TrainEventCaller",
-        "InstantiaterEventCaller", "WoodEventCaller"};
-    static constexpr const char* operations[] = {
-        "CallFunctionToAllChildren", "LionResetCaller",   "BallonResetCaller",   "IronResetCaller",
-        "DragonResetCaller",         "NeedleResetCaller", "RotationResetCaller", "TrainResetCaller",
-        "InstantiaterResetCaller",   "resetSetting"};
-    void called() { resetLog->push_back(std::string(classes[Kind]) + "@" + object().name()); }
-    static void describe(platform::ComponentTypeBuilder<ResetProbe>& t) {
-        t.operation(operations[Kind], &ResetProbe::called);
     }
 };
 
@@ -178,18 +163,14 @@ TEST_F(StartLineRun, TimeOverAtExactlyZeroFreezesAndResetsLater) {
 
 TEST_F(StartLineRun, ResetPutsTheStageBack) {
     load();
-    std::vector<std::string> calls;
-    resetLog = &calls;
-    platform::ComponentRegistry& registry = h.engine().registry();
-    registry.add<ResetProbe<0>>(ResetProbe<0>::classes[0]);
-    registry.add<ResetProbe<9>>(ResetProbe<9>::classes[9]);
     platform::Scene& scene = *h.scene();
     auto& pad = scene.createObject("Pad").addComponent<speedUp>();
     pad.TriggerLightEffect();
     const platform::RoutineHandle boost = pad.lightEffectHandle;
-    // Set out of order on purpose: the reset keeps its own order.
-    line->childForRockScriptHere = &scene.createObject("Rocks");
-    line->childForRockScriptHere->addComponent<ResetProbe<0>>();
+    platform::SceneObject& rocks = scene.createObject("Rocks");
+    line->childForRockScriptHere = &rocks.addComponent<ChildFinderForRock>();
+    auto& rock = rocks.createChild("Rock").addComponent<RockBreak>();
+    rock.collisionCount = 2;
     platform::SceneObject& lions = scene.createObject("Lions");
     line->lionObjectList = &lions.addComponent<LionEventCaller>();
     platform::SceneObject& lion = lions.createChild("Lion");
@@ -197,11 +178,17 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     walker.OriginalPosition = &lions.createChild("LionStart");
     lion.setPosition({4, 2, 0});
     platform::SceneObject& woods = scene.createObject("Woods");
-    woods.createChild("WoodA").addComponent<ResetProbe<9>>();
+    auto brokenWood = [](platform::SceneObject& block) -> platform::BoxCollider& {
+        auto& hitBox = block.addComponent<platform::BoxCollider>();
+        block.addComponent<WoodEventCaller>().hitBox = &hitBox;
+        hitBox.setEnabled(false);
+        return hitBox;
+    };
+    const platform::BoxCollider& woodA = brokenWood(woods.createChild("WoodA"));
     platform::SceneObject& hidden = woods.createChild("Hidden");
-    hidden.createChild("WoodB").addComponent<ResetProbe<9>>();
+    const platform::BoxCollider& woodB = brokenWood(hidden.createChild("WoodB"));
     hidden.setActive(false);  // under an inactive object: keeps its state
-    woods.createChild("WoodC").addComponent<ResetProbe<9>>();
+    const platform::BoxCollider& woodC = brokenWood(woods.createChild("WoodC"));
     line->woodObjectList = {&woods};
     h.step();
     leaveStart();
@@ -221,10 +208,11 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     ASSERT_TRUE(h.engine().routines().isRunning(boost));
     line->ResetGame();
     EXPECT_FALSE(h.engine().routines().isRunning(boost)) << "the speed pads' routines stop";
-    EXPECT_EQ(calls, (std::vector<std::string>{"ChildFinderForRock@Rocks", "WoodEventCaller@WoodA",
-                                               "WoodEventCaller@WoodC"}));
     EXPECT_EQ(h.find("Lions/Lion")->position(), platform::Vec3(0, 0, 0)) << "back at its marker";
-    resetLog = nullptr;
+    EXPECT_TRUE(woodA.enabled());
+    EXPECT_FALSE(woodB.enabled());
+    EXPECT_TRUE(woodC.enabled());
+    EXPECT_EQ(rock.collisionCount, 2) << "the rocks come back after the reset has finished";
     EXPECT_FALSE(h.find("Menus/Stop"));
     EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
     EXPECT_FALSE(goal->GameClear);
@@ -241,6 +229,7 @@ TEST_F(StartLineRun, ResetPutsTheStageBack) {
     h.step(3);
     EXPECT_FALSE(line->GameStart);  // back in the start zone: the timer waits again
     EXPECT_EQ(line->Timer, 60.0f);
+    EXPECT_EQ(rock.collisionCount, 0);
 }
 
 // The reset rewinds the listed scene animations to the start of their state; one on an inactive
