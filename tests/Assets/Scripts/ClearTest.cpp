@@ -148,8 +148,8 @@ TEST_F(Goal, LabelByLanguage) {
 }
 
 TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
+    h.services().setFailures({.signIn = true});
     load();
-    data->setSignedIn(false);
     h.scene()->findPath("Menus/Stop")->setActive(true);
     reachGoal(45);
     auto* button = h.component<platform::UiButton>("Ui/ErrorButton");
@@ -178,7 +178,7 @@ TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
     EXPECT_FALSE(button->enabled());
     EXPECT_FALSE(resultShown());
 
-    data->setSignedIn(true);
+    h.services().setFailures({});  // the sign-in that press asked for gets through
     h.stepSeconds(3.6);
     ASSERT_TRUE(goal->isArmed());
     goal->AfterErrorTouch();
