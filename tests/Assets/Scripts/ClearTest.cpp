@@ -147,6 +147,19 @@ TEST_F(Goal, LabelByLanguage) {
     }
 }
 
+TEST_F(Goal, AFailedOpenForSavingInAStageShowsNothing) {
+    load();
+    h.step(20);  // signed in, first load applied
+    h.services().setFailures({.open = true});
+    reachGoal(45);
+    h.step(3);
+    EXPECT_TRUE(h.logContains("opening file.dat for saving failed"));
+    EXPECT_TRUE(resultShown());
+    EXPECT_FALSE(h.find("Menus/Error"));
+    EXPECT_EQ(record().stageBestTime[0], 45.0f);  // kept in memory for a later save
+    EXPECT_EQ(h.services().games().commitsCompleted(), 1);
+}
+
 TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
     h.services().setFailures({.signIn = true});
     load();
