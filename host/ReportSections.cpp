@@ -1,6 +1,7 @@
 #include "host/ReportSections.h"
 
 #include "Clear.h"
+#include "DataManager.h"
 #include "PlayerControl.h"
 #include "StartLine.h"
 #include "host/RunReport.h"
@@ -110,6 +111,22 @@ RunReport::Json servicesState(const platform::Engine& engine) {
     return state;
 }
 
+// The save record as the run left it; absent without a DataManager.
+RunReport::Json saveState() {
+    using Json = RunReport::Json;
+    const DataManager* data = DataManager::Instance();
+    if (!data) return Json(Json::value_t::discarded);
+    Json state = Json::object();
+    state["loaded"] = data->recordLoaded();
+    state["stars"] = data->totalStars();
+    Json best = Json::object();
+    for (int i = 0; i < DataSetting::StageCount; ++i)
+        if (data->dataSetting.stageBestTime[i] > 0.0f)
+            best["Stage_" + std::to_string(i + 1)] = data->dataSetting.stageBestTime[i];
+    state["bestTimes"] = best;
+    return state;
+}
+
 void addGameSections(RunReport& report) {
     using Json = RunReport::Json;
     using Context = RunReport::Context;
@@ -122,6 +139,7 @@ void addGameSections(RunReport& report) {
     report.add("player", ofScene(playerState));
     report.add("camera", ofScene(cameraState));
     report.add("services", [](const Context& c) { return servicesState(c.engine); });
+    report.add("save", [](const Context&) { return saveState(); });
 }
 
 }  // namespace

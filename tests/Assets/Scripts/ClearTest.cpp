@@ -147,9 +147,22 @@ TEST_F(Goal, LabelByLanguage) {
     }
 }
 
-TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
+TEST_F(Goal, AFailedOpenForSavingInAStageShowsNothing) {
     load();
-    data->setSignedIn(false);
+    h.step(20);  // signed in, first load applied
+    h.services().setFailures({.open = true});
+    reachGoal(45);
+    h.step(3);
+    EXPECT_TRUE(h.logContains("opening file.dat for saving failed"));
+    EXPECT_TRUE(resultShown());
+    EXPECT_FALSE(h.find("Menus/Error"));
+    EXPECT_EQ(record().stageBestTime[0], 45.0f);  // kept in memory for a later save
+    EXPECT_EQ(h.services().games().commitsCompleted(), 1);
+}
+
+TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
+    h.services().setFailures({.signIn = true});
+    load();
     h.scene()->findPath("Menus/Stop")->setActive(true);
     reachGoal(45);
     auto* button = h.component<platform::UiButton>("Ui/ErrorButton");
@@ -178,7 +191,7 @@ TEST_F(Goal, NotSignedInHoldsTheResultBehindTheErrorPanel) {
     EXPECT_FALSE(button->enabled());
     EXPECT_FALSE(resultShown());
 
-    data->setSignedIn(true);
+    h.services().setFailures({});  // the sign-in that press asked for gets through
     h.stepSeconds(3.6);
     ASSERT_TRUE(goal->isArmed());
     goal->AfterErrorTouch();

@@ -65,6 +65,7 @@ TEST(PersistentOwners, StageHandsItsManagersToTheAdManagerEvenWhenStartedThere) 
 TEST(PersistentOwners, BannerStandInAndNoInterstitial) {
     support::Harness h;
     ASSERT_TRUE(h.loadSceneText(plainScene));
+    h.step(20);  // the launch's sign-in and first load, which log their steps
     adManager* ads = adManager::_instance();
     ads->ShowBannerAD();  // no banner made yet
     EXPECT_FALSE(ads->isBannerShown());
@@ -83,12 +84,15 @@ TEST(PersistentOwners, BannerStandInAndNoInterstitial) {
     EXPECT_EQ(h.scene()->name(), "Test");
 }
 
-TEST(PersistentOwners, SavesSayTheServiceIsNotConnected) {
+TEST(PersistentOwners, WithoutGameServicesTheRecordStaysInMemory) {
     support::Harness h;
+    h.services().detach();
     ASSERT_TRUE(h.loadSceneText(plainScene));
     DataManager::Instance()->SaveData();
     DataManager::Instance()->Cloud_Login();
-    EXPECT_TRUE(h.logContains("not connected yet"));
+    EXPECT_TRUE(h.logContains("SaveData: this run has no game services"));
+    EXPECT_TRUE(h.logContains("Cloud_Login: this run has no game services"));
+    EXPECT_FALSE(DataManager::Instance()->isSignedIn());
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0);
 }
 
