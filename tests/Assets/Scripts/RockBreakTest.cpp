@@ -212,7 +212,7 @@ TEST_F(Rock, TheFinderPutsEveryActiveRockBackAfterTheResetCall) {
     EXPECT_FALSE(rock->broken());
     EXPECT_EQ(rock->collisionCount, 0);
     EXPECT_EQ(art()->sprite(), "Rock");
-    EXPECT_EQ(art()->color(), platform::Color(1, 1, 1, 1));
+    EXPECT_EQ(art()->color(), (platform::Color{1, 1, 1, 1}));
     EXPECT_TRUE(solid());
     EXPECT_TRUE(shattering()) << "the break animation's state is not touched";
     EXPECT_TRUE(far->broken());

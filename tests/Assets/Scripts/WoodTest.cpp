@@ -94,7 +94,7 @@ TEST_F(Wood, BreakingHidesEachPartAndPlaysOneOfItsBreakAnimations) {
     image("Upper")->setColor({0.8f, 0.6f, 0.4f, 1.0f});
     fling("propeller", 1.0f);
     ASSERT_TRUE(broken());
-    EXPECT_EQ(image("Upper")->color(), platform::Color(0.8f, 0.6f, 0.4f, 0.0f));
+    EXPECT_EQ(image("Upper")->color(), (platform::Color{0.8f, 0.6f, 0.4f, 0.0f}));
     for (const char* part : {"Upper", "Lower"}) {
         const std::string s = state(part);
         EXPECT_TRUE(s == "Wood_Split" || s == "Wood_Drop" || s == "Wood_Burst") << s;
