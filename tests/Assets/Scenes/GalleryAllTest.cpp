@@ -52,10 +52,11 @@ const std::set<std::string>& leftAsTheRunLeftThem() {
     return paths;
 }
 
-// Lions walk on the floor: the reset puts them at their marker stopped, as it should, but the
-// floor contact they had keeps its impulse from the last step and pushes them out differently on
-// the first step after the reset than on the stage's first step, by under 2 mm. The chained one
-// also hangs from its balloon, whose rotation stays. They are checked to be back, not bit for bit.
+// Lions walk on the floor: the reset puts them at their marker stopped, as it should, but a lion
+// put back onto the floor it already touches comes out of its first step a little higher than on
+// the stage's first step (under 2 mm; the physics keeps the touching contact across the move).
+// The chained one also hangs from its balloon, whose rotation stays. They are checked to be back
+// and walking the same way, not bit for bit.
 const std::set<std::string>& lionsNearlyBack() {
     static const std::set<std::string> paths = {"Balloons/Lions/Walker",
                                                 "Balloons/Lions/Chained/Lion"};
