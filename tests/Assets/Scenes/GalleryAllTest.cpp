@@ -54,7 +54,7 @@ const std::set<std::string>& leftAsTheRunLeftThem() {
 
 // Lions walk on the floor: the reset puts them at their marker stopped, as it should, but a lion
 // put back onto the floor it already touches comes out of its first step a little higher than on
-// the stage's first step (under 2 mm; the physics keeps the touching contact across the move).
+// the stage's first step (under 2 mm).
 // The chained one also hangs from its balloon, whose rotation stays. They are checked to be back
 // and walking the same way, not bit for bit.
 const std::set<std::string>& lionsNearlyBack() {
