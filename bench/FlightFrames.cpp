@@ -139,5 +139,9 @@ BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Breakables, "Gallery_Breakables")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_All, "Gallery_All")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

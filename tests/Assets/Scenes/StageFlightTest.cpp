@@ -127,6 +127,26 @@ const std::vector<Flight>& flights() {
           {29, 1.3f},
           {32, 1.5f},
           {38, 1.8f}}},
+        // One of every kind: through the gate's key and under its bars, over the popped balloon,
+        // the lion's pen, the train and its pad, the rock, the wood, the needle, the spike and the
+        // dragon, under the iron balloons and the spinning monster, over the shielded balloon and
+        // the chained lion, through the spawner's trigger, over the wall monster and the iron
+        // block, and through the last pad into the goal.
+        {"Gallery_All",
+         38,
+         {{6, 3.5f},
+          {10, 5.5f},
+          {16, 4.5f},
+          {30, 4.5f},
+          {44, 4.5f},
+          {55, 4},
+          {62, 4.5f},
+          {72, 4.5f},
+          {78, 4},
+          {81, 3.5f},
+          {88, 4.5f},
+          {95, 2.2f},
+          {100, 1.8f}}},
     };
     return all;
 }
