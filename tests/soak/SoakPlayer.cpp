@@ -39,8 +39,14 @@ void SoakPlayer::play(platform::Engine& engine, std::int64_t frame) {
     // In the background the game gets no touches, no tilt and no key.
     if (!inFocus_) return;
 
-    playLift(engine, frame);
-    playStick(engine, frame);
+    // The lift thumb holds on the right with small slips; the stick thumb drags on the left and
+    // sometimes strays off its side of the screen.
+    static constexpr Habits lift{0.6f, 0.05f, 0.97f,      0.6f, {6.0f, 6.0f},
+                                 0.1f, 2,     4 * second, 1,    2 * second};
+    static constexpr Habits stick{0.05f, 0.05f, 0.4f,       0.6f, {25.0f, 10.0f},
+                                  1.0f,  10,    6 * second, 5,    4 * second};
+    playHolding(engine, frame, lift_, lift, counts_.lifts);
+    playHolding(engine, frame, stick_, stick, counts_.drags);
     playTap(engine, frame);
     platform::Input& input = engine.input();
     if (frame >= nextTilt_) {
@@ -66,47 +72,27 @@ void SoakPlayer::play(platform::Engine& engine, std::int64_t frame) {
     }
 }
 
-void SoakPlayer::playLift(platform::Engine& engine, std::int64_t frame) {
-    if (frame < lift_.nextChange) {
-        if (lift_.down && random_.value() < 0.1f) {
-            lift_.position = lift_.position +
-                             platform::Vec2{random_.range(-6.0f, 6.0f), random_.range(-6.0f, 6.0f)};
-            engine.input().fingerMove(lift_.finger, lift_.position);
+void SoakPlayer::playHolding(platform::Engine& engine, std::int64_t frame, Thumb& thumb,
+                             const Habits& habits, std::int64_t& presses) {
+    if (frame < thumb.nextChange) {
+        if (thumb.down && (habits.wanderChance >= 1.0f || random_.value() < habits.wanderChance)) {
+            thumb.position =
+                thumb.position + platform::Vec2{random_.range(-habits.wander.x, habits.wander.x),
+                                                random_.range(-habits.wander.y, habits.wander.y)};
+            engine.input().fingerMove(thumb.finger, thumb.position);
         }
         return;
     }
-    if (lift_.down) {
-        engine.input().fingerUp(lift_.finger, lift_.position);
-        lift_.nextChange = after(frame, 1, 2 * second);
+    if (thumb.down) {
+        engine.input().fingerUp(thumb.finger, thumb.position);
+        thumb.nextChange = after(frame, habits.restMin, habits.restMax);
     } else {
-        lift_.position = pointIn(0.6f, 0.05f, 0.97f, 0.6f);
-        engine.input().fingerDown(lift_.finger, lift_.position);
-        lift_.nextChange = after(frame, 2, 4 * second);
-        ++counts_.lifts;
+        thumb.position = pointIn(habits.x0, habits.y0, habits.x1, habits.y1);
+        engine.input().fingerDown(thumb.finger, thumb.position);
+        thumb.nextChange = after(frame, habits.holdMin, habits.holdMax);
+        ++presses;
     }
-    lift_.down = !lift_.down;
-}
-
-void SoakPlayer::playStick(platform::Engine& engine, std::int64_t frame) {
-    if (frame < stick_.nextChange) {
-        if (stick_.down) {
-            // A thumb that wanders and sometimes strays off its side of the screen.
-            stick_.position = stick_.position + platform::Vec2{random_.range(-25.0f, 25.0f),
-                                                               random_.range(-10.0f, 10.0f)};
-            engine.input().fingerMove(stick_.finger, stick_.position);
-        }
-        return;
-    }
-    if (stick_.down) {
-        engine.input().fingerUp(stick_.finger, stick_.position);
-        stick_.nextChange = after(frame, 5, 4 * second);
-    } else {
-        stick_.position = pointIn(0.05f, 0.05f, 0.4f, 0.6f);
-        engine.input().fingerDown(stick_.finger, stick_.position);
-        stick_.nextChange = after(frame, 10, 6 * second);
-        ++counts_.drags;
-    }
-    stick_.down = !stick_.down;
+    thumb.down = !thumb.down;
 }
 
 void SoakPlayer::playTap(platform::Engine& engine, std::int64_t frame) {

@@ -44,8 +44,16 @@ private:
         platform::Vec2 position;
     };
 
-    void playLift(platform::Engine& engine, std::int64_t frame);
-    void playStick(platform::Engine& engine, std::int64_t frame);
+    // How a holding thumb behaves: where it lands (fractions of the screen), how far it wanders
+    // per frame and how often, and how long it holds and rests (frames).
+    struct Habits {
+        float x0, y0, x1, y1;
+        platform::Vec2 wander;
+        float wanderChance;  // 1: every frame
+        int holdMin, holdMax, restMin, restMax;
+    };
+    void playHolding(platform::Engine& engine, std::int64_t frame, Thumb& thumb,
+                     const Habits& habits, std::int64_t& presses);
     void playTap(platform::Engine& engine, std::int64_t frame);
     void playFocus(platform::Engine& engine, std::int64_t frame);
     void liftAll(platform::Engine& engine);
