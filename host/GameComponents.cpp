@@ -11,6 +11,7 @@
 #include "DragonDisableScript.h"
 #include "DragonEventCaller.h"
 #include "DragonObject.h"
+#include "ErrorControl.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
 #include "HighResCapture.h"
@@ -21,10 +22,13 @@
 #include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
+#include "MenuManager.h"
+#include "MusicControl.h"
 #include "NeedleEventCaller.h"
 #include "NeedleObject.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
+#include "ReferenceSave.h"
 #include "ResumeAnimation.h"
 #include "RockBreak.h"
 #include "RotationAnimationControl.h"
@@ -35,6 +39,7 @@
 #include "ShieldTrainEffect.h"
 #include "SpikeScript.h"
 #include "StageLimitor.h"
+#include "StageManager.h"
 #include "StageResetCall.h"
 #include "StartLine.h"
 #include "TrainEventCaller.h"
@@ -119,6 +124,12 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<DataManager>("DataManager");
     registry.add<adManager>("adManager");
     registry.add<SettingManager>("SettingManager");
+    // The menu: its button targets, stage buttons, music, error panel and widget holder.
+    registry.add<ReferenceSave>("ReferenceSave");
+    registry.add<MenuManager>("MenuManager");
+    registry.add<StageManager>("StageManager");
+    registry.add<MusicControl>("MusicControl");
+    registry.add<ErrorControl>("ErrorControl");
 
     // Trains and speed pads.
     registry.add<TrainEventCaller>("TrainEventCaller");

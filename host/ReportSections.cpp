@@ -118,7 +118,7 @@ RunReport::Json saveState() {
     if (!data) return Json(Json::value_t::discarded);
     Json state = Json::object();
     state["loaded"] = data->recordLoaded();
-    state["stars"] = data->totalStars();
+    state["stars"] = data->starTotal();
     Json best = Json::object();
     for (int i = 0; i < DataSetting::StageCount; ++i)
         if (data->dataSetting.stageBestTime[i] > 0.0f)
