@@ -13,6 +13,7 @@
 #include "DragonObject.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
+#include "HideBanner.h"
 #include "HighResCapture.h"
 #include "Hover.h"
 #include "InstantiaterEventCaller.h"
@@ -37,6 +38,7 @@
 #include "StageLimitor.h"
 #include "StageResetCall.h"
 #include "StartLine.h"
+#include "TestAd.h"
 #include "TrainEventCaller.h"
 #include "TrainMoving.h"
 #include "WoodEventCaller.h"
@@ -118,6 +120,8 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<realTimeStarChange>("realTimeStarChange");
     registry.add<DataManager>("DataManager");
     registry.add<adManager>("adManager");
+    registry.add<HideBanner>("HideBanner");
+    registry.add<TestAd>("TestAd");
     registry.add<SettingManager>("SettingManager");
 
     // Trains and speed pads.
