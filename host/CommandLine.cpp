@@ -45,6 +45,10 @@ std::string usageText() {
            "  --screenshot PNG  after the last frame, write the screen as a PNG file\n"
            "  --fail WHAT[,..]  make the local services fail: sign-in, open, write, read,\n"
            "                    offline, no-fill (also SKYROTOR_FAIL in the environment)\n"
+           "  --export-save FILE\n"
+           "                    write the stored save record to FILE as JSON, then exit\n"
+           "  --import-save FILE\n"
+           "                    check FILE and store it as the save record, then exit\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -150,6 +154,12 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
                 return false;
             }
             out.failures.merge(listed);
+        } else if (flag == "--export-save") {
+            if (!value(v)) return false;
+            out.exportSave = v;
+        } else if (flag == "--import-save") {
+            if (!value(v)) return false;
+            out.importSave = v;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             std::size_t x = v.find('x');
@@ -174,6 +184,10 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
     }
     if (out.headless && !out.recordFile.empty()) {
         error = "--record records a window's run; not together with --headless";
+        return false;
+    }
+    if (!out.exportSave.empty() && !out.importSave.empty()) {
+        error = "give --export-save or --import-save, not both";
         return false;
     }
     if (out.frames && out.seconds) {

@@ -127,6 +127,30 @@ RunReport::Json saveState() {
     return state;
 }
 
+// The menu as the run left it; only in the "Menu" scene. The open stages are those whose
+// stageList entry is set: the rule a stage button applies before it loads its stage.
+RunReport::Json menuState(const platform::Engine& engine) {
+    using Json = RunReport::Json;
+    const platform::Scene* scene = engine.scene();
+    if (!scene || scene->name() != "Menu") return Json(Json::value_t::discarded);
+    const DataManager* data = DataManager::Instance();
+    const auto* games = engine.service<platform::GameServices>();
+    Json open = Json::array();
+    if (data)
+        for (int i = 0; i < int(data->dataSetting.stageList.size()); ++i)
+            if (data->dataSetting.stageList[i]) open.push_back(i + 1);
+    Json state = Json::object();
+    state["stars"] = data ? Json(data->totalStars()) : Json(nullptr);
+    Json stages = Json::object();
+    stages["by"] = "stageList";
+    stages["count"] = open.size();
+    stages["stages"] = std::move(open);
+    state["openStages"] = std::move(stages);
+    state["signedIn"] = games && games->signedIn();
+    state["language"] = data ? Json(data->dataSetting.languageSetting) : Json(nullptr);
+    return state;
+}
+
 void addGameSections(RunReport& report) {
     using Json = RunReport::Json;
     using Context = RunReport::Context;
@@ -140,6 +164,7 @@ void addGameSections(RunReport& report) {
     report.add("camera", ofScene(cameraState));
     report.add("services", [](const Context& c) { return servicesState(c.engine); });
     report.add("save", [](const Context&) { return saveState(); });
+    report.add("menu", [](const Context& c) { return menuState(c.engine); });
 }
 
 }  // namespace

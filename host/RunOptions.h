@@ -32,6 +32,9 @@ struct RunOptions {
     std::filesystem::path screenshot;  // empty: none; else a PNG of the screen after the run
     // Failures the local services produce (--fail and SKYROTOR_FAIL together).
     platform::ServiceFailures failures;
+    // Either, when given: move the save record out of or into the data path, then exit.
+    std::filesystem::path exportSave;
+    std::filesystem::path importSave;
     bool help = false;
     bool version = false;
 };

@@ -10,6 +10,7 @@
 #include "host/AppPaths.h"
 #include "host/CommandLine.h"
 #include "host/HeadlessRunner.h"
+#include "host/SaveTransfer.h"
 #include "host/StartupLog.h"
 #include "host/WindowRunner.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         std::fputs("skyrotor: no per-user folder to keep data in; give --data-dir\n", stderr);
         return 1;
     }
+    if (!options.exportSave.empty()) return host::exportSave(options);
+    if (!options.importSave.empty()) return host::importSave(options);
 
     // Once running, an interrupted run stops after its frame and still writes its screenshot
     // and report. The runners ask after each frame.

@@ -43,11 +43,11 @@ TEST(CommandLine, FailuresAddUpFromTheFlagsAndTheEnvironment) {
 TEST(CommandLine, ReadsEveryFlagInBothForms) {
     host::RunOptions options;
     std::string error;
-    ASSERT_TRUE(
-        host::parseCommandLine({"--headless", "--scene", "Stage_3", "--seconds=2.5", "--seed",
-                                "18446744073709551615", "--data-dir=/tmp/d", "--input", "a b.input",
-                                "--report", "-", "--size", "800x600", "--screenshot=shot.png"},
-                               options, error))
+    ASSERT_TRUE(host::parseCommandLine(
+        {"--headless", "--scene", "Stage_3", "--seconds=2.5", "--seed", "18446744073709551615",
+         "--data-dir=/tmp/d", "--input", "a b.input", "--report", "-", "--size", "800x600",
+         "--screenshot=shot.png", "--export-save=out.json"},
+        options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.scene, "Stage_3");
@@ -59,6 +59,7 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(options.width, 800);
     EXPECT_EQ(options.height, 600);
     EXPECT_EQ(options.screenshot, "shot.png");
+    EXPECT_EQ(options.exportSave, "out.json");
 
     host::RunOptions framesOnly;
     ASSERT_TRUE(
@@ -101,6 +102,9 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--scene-file", "Try.json", "--scene", "Stage_1"}, "give --scene or --scene-file"},
         {{"--fail", "open,disk"}, "--fail: unknown failure \"disk\""},
         {{"--fail="}, "--fail needs a value"},
+        {{"--import-save"}, "--import-save needs a value"},
+        {{"--export-save", "a.json", "--import-save", "b.json"},
+         "give --export-save or --import-save, not both"},
     };
     for (const Case& c : cases) {
         host::RunOptions options;
