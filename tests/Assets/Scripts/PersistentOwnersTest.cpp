@@ -67,9 +67,9 @@ TEST(PersistentOwners, BannerStandInAndNoInterstitial) {
     ASSERT_TRUE(h.loadSceneText(plainScene));
     h.step(20);  // the launch's sign-in and first load, which log their steps
     adManager* ads = adManager::_instance();
-    ads->ShowBannerAD();  // no banner made yet
+    EXPECT_TRUE(ads->isBannerShown()) << "the first load's menu update makes the banner";
+    ads->HideBannerAd();
     EXPECT_FALSE(ads->isBannerShown());
-    ads->MakeBannerAd();
     ads->ShowBannerAD();
     EXPECT_TRUE(ads->isBannerShown());
     ads->HideBannerAd();
