@@ -194,9 +194,8 @@ TEST_F(StageFlow, QuitFromThePauseMenu) {
     gm->ExittoMainMenu();
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(data->AD_Counter, 2);
-    h.step();  // the menu scene is asked for (this build has none, so the stage
-               // stays)
-    EXPECT_TRUE(h.logContains("Menu.json")) << h.logText();
+    h.step();
+    EXPECT_EQ(h.scene()->name(), "Menu");
 }
 
 TEST_F(StageFlow, SoundSwitchAndTheStoredMultiplier) {

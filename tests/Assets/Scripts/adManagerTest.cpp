@@ -13,9 +13,12 @@
 namespace stage_run_test {
 namespace {
 
+// The sign-in is refused, so no record loads and no menu update starts the ads: each test starts
+// them when it needs them.
 platform::LocalServicesSettings failingFirst(int requests) {
     platform::LocalServicesSettings settings;
     settings.adLoadFailuresFirst = requests;
+    settings.failures.signIn = true;
     return settings;
 }
 
