@@ -56,7 +56,8 @@ def run(exe, work, name, script_lines, frames):
     done = subprocess.run(command, capture_output=True, text=True, timeout=120)
     if done.returncode != 0:
         fail(f"{name}: exit {done.returncode}\n{done.stderr}")
-    return json.loads(report.read_text()), menu_screen.read_png(shot)
+    # The stage buttons' first row is all the checks look at.
+    return json.loads(report.read_text()), menu_screen.read_png(shot, rows_from_top=400)
 
 
 def fail(message):

@@ -74,7 +74,6 @@ def centre(path, roots=None, screen=SCREEN):
 
 
 START_GAME = centre("Canvas/MainMenu/StartGame")
-SETTING = centre("Canvas/MainMenu/Setting")
 RESULT_QUIT = centre("StageInterface/ResultMenu/Panel/Quit", [STAGE_INTERFACE])
 # The house interstitial's close button: a square of a tenth of the short side, a quarter of
 # that from the top-right corner.
@@ -106,8 +105,9 @@ class Image:
         return [self.pixel(x, y) for y in range(bottom, top) for x in range(left, right)]
 
 
-def read_png(path):
-    """An 8-bit RGB PNG, as the game writes its screenshots."""
+def read_png(path, rows_from_top=None):
+    """An 8-bit RGB PNG, as the game writes its screenshots; only its top `rows_from_top` rows
+    when given (pure Python decodes about a million pixels a second), the rest black."""
     data = pathlib.Path(path).read_bytes()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", path
     pos, idat, width, height = 8, b"", 0, 0
@@ -122,26 +122,31 @@ def read_png(path):
         pos += 12 + length
     raw = zlib.decompress(idat)
     stride = width * 3
+    wanted = height if rows_from_top is None else min(height, rows_from_top)
     rows, previous = [], bytearray(stride)
-    for y in range(height):
+    for y in range(wanted):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = previous[i]
-            c = previous[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + b) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif kind == 4:
+        if kind == 1:
+            for i in range(3, stride):
+                line[i] = (line[i] + line[i - 3]) & 0xFF
+        elif kind == 2:
+            line = bytearray((a + b) & 0xFF for a, b in zip(line, previous))
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - 3] if i >= 3 else 0
+                line[i] = (line[i] + (left + previous[i]) // 2) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - 3] if i >= 3 else 0
+                b = previous[i]
+                c = previous[i - 3] if i >= 3 else 0
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
         rows.append(bytes(line))
         previous = line
+    rows += [bytes(stride)] * (height - wanted)
     return Image(width, height, rows)
 
 
