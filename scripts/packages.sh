@@ -11,6 +11,7 @@ SKYROTOR_PACKAGES=(
     clang-format git  # scripts/check-format: the committed .clang-format, over git's file list
     clang libclang-rt-14-dev  # the clang build, and fuzz/: libFuzzer, ASan and UBSan runtimes
     xvfb xauth xdotool  # a virtual X server and keys for the window tests, bench/coldstart
+    python3  # the menu tests that play the binary (tests/cli/menu_*.py), bench/coldstart
 )
 
 # Installs the packages that are not installed yet: as root with apt-get, otherwise through sudo.
