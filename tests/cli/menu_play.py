@@ -2,12 +2,16 @@
 """Plays the game from its menu through the real binary, headless.
 
     menu_play.py EXE WORK
+    menu_play.py refused EXE WORK
 
 The run starts where a player starts, in the menu (no --scene): START GAME, the Stage_1 button,
 Stage_1's committed flight to the goal, QUIT in the result menu and the close button of the
 interstitial that the return to the menu is due to show. Back in the menu, the report's menu
 section and a screenshot of the stage selection must show the stars won; a second process on the
 same data path must show them too, and a first visit shows them unlit.
+
+With "refused" every sign-in is refused, so no record loads and the start-up cover stays: a tap on
+it in its first seconds does nothing, a later one asks for a sign-in again through the error panel.
 """
 
 import json
@@ -46,18 +50,18 @@ def tap(frame, at, finger=5):
     return [f"{frame} down {finger} {x} {y}", f"{frame} up {finger} {x} {y}"]
 
 
-def run(exe, work, name, script_lines, frames):
+def run(exe, work, name, script_lines, frames, *extra, rows=400):
     script = work / (name + ".input")
     script.write_text("\n".join(["1 screen 1920 1080", *script_lines]) + "\n")
     report = work / (name + ".json")
     shot = work / (name + ".png")
     command = [exe, "--headless", "--frames", str(frames), "--input", str(script), "--report",
-               str(report), "--screenshot", str(shot), "--data-dir", str(work / "data")]
+               str(report), "--screenshot", str(shot), "--data-dir", str(work / "data"), *extra]
     done = subprocess.run(command, capture_output=True, text=True, timeout=120)
     if done.returncode != 0:
         fail(f"{name}: exit {done.returncode}\n{done.stderr}")
-    # The stage buttons' first row is all the checks look at.
-    return json.loads(report.read_text()), menu_screen.read_png(shot, rows_from_top=400)
+    # Most checks look at the stage buttons' first row only.
+    return json.loads(report.read_text()), menu_screen.read_png(shot, rows_from_top=rows)
 
 
 def fail(message):
@@ -70,11 +74,38 @@ def expect(condition, message):
         fail(message)
 
 
+def refused(exe, work):
+    middle = (menu_screen.SCREEN[0] // 2, menu_screen.SCREEN[1] // 2)
+    early, late = 60, 130  # the cover takes a tap from 4 s (frame 120) on
+    panel = menu_screen.screen_box("Canvas/ErrorPanel")
+    # The panel art's gold rim runs some 22 to 35 px inside its left edge.
+    border = (round(panel[0]) + 28, round((panel[1] + panel[3]) / 2))
+    for frames, sign_ins, shown in ((early + 30, 1, False), (late + 10, 2, True)):
+        subprocess.run(["rm", "-rf", str(work / "data")], check=True)
+        report, shot = run(exe, work, f"refused{frames}", tap(early, middle) + tap(late, middle),
+                           frames, "--fail", "sign-in", rows=600)
+        log = (work / "data" / "log.txt").read_text()
+        expect(report["menu"]["signedIn"] is False, f"signed in: {report['menu']}")
+        expect(log.count("Cloud_Login: sign-in started") == sign_ins,
+               f"{log.count('Cloud_Login: sign-in started')} sign-ins by frame {frames}, "
+               f"not {sign_ins}")
+        r, g, b = shot.pixel(*border)
+        expect((r > 200 and g > 170 and b < 160) == shown,
+               f"by frame {frames} the error panel is {'not ' if shown else ''}shown")
+    print("ok: a stuck start-up asks again for a sign-in when the cover is tapped")
+
+
 def main():
-    exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
+    if sys.argv[1] == "refused":
+        exe, work = sys.argv[2], pathlib.Path(sys.argv[3])
+    else:
+        exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
     if work.exists():
         subprocess.run(["rm", "-rf", str(work)], check=True)
     work.mkdir(parents=True)
+    if sys.argv[1] == "refused":
+        refused(exe, work)
+        return
     start = menu_screen.START_GAME
     stage_1 = menu_screen.stage_button(1)
 
