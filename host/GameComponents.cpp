@@ -14,6 +14,7 @@
 #include "ErrorControl.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
+#include "HideBanner.h"
 #include "HighResCapture.h"
 #include "Hover.h"
 #include "InstantiaterEventCaller.h"
@@ -42,6 +43,7 @@
 #include "StageManager.h"
 #include "StageResetCall.h"
 #include "StartLine.h"
+#include "TestAd.h"
 #include "TrainEventCaller.h"
 #include "TrainMoving.h"
 #include "WoodEventCaller.h"
@@ -123,6 +125,8 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<realTimeStarChange>("realTimeStarChange");
     registry.add<DataManager>("DataManager");
     registry.add<adManager>("adManager");
+    registry.add<HideBanner>("HideBanner");
+    registry.add<TestAd>("TestAd");
     registry.add<SettingManager>("SettingManager");
     // The menu: its button targets, stage buttons, music, error panel and widget holder.
     registry.add<ReferenceSave>("ReferenceSave");
