@@ -568,6 +568,7 @@ platform::Routine DataManager::UpdateUiAndData() {
     log().info("try load AD");
     if (adManager* ads = _adManager ? _adManager.get() : adManager::_instance()) {
         ads->MakeBannerAd();
+        ads->InitializeAds();
     }
     play(BackgroundSound.get());
     log().info("Ui and Data Update Success :Loading Success  " + settingsLine(dataSetting));

@@ -28,6 +28,7 @@ TEST_F(Menu, FirstRunFillsTheMenuOnceAndStartsTheMusicAndBanner) {
     EXPECT_FLOAT_EQ(sound("Music")->volume(), 0.8f);
     EXPECT_TRUE(sound("Music")->isPlaying());
     EXPECT_TRUE(adManager::_instance()->isBannerShown());
+    EXPECT_TRUE(adManager::_instance()->canShowInterstitial()) << "the update starts the ads";
     EXPECT_TRUE(active("Main"));
     EXPECT_FALSE(active("Stages"));
     h.step(30);

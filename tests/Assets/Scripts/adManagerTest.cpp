@@ -13,9 +13,12 @@
 namespace stage_run_test {
 namespace {
 
+// The player stays signed out: no first load, so no menu update starts the ads beside the
+// test's own start.
 platform::LocalServicesSettings failingFirst(int requests) {
     platform::LocalServicesSettings settings;
     settings.adLoadFailuresFirst = requests;
+    settings.failures.signIn = true;
     return settings;
 }
 
