@@ -29,6 +29,11 @@ class adManager;
 // online services, signs the player in and moves the record to and from the saved game
 // "file.dat". Every completion arrives on the game thread at a frame's begin.
 //
+// It also runs the menu: the first applied load starts the menu update (UpdateUiAndData) and
+// the cover's fade; every return to the menu after the launch takes the new copy's widgets from
+// its ReferenceSave (the hand-over) and runs both again. The menu's buttons reach the settings
+// and panel operations here through MenuManager.
+//
 // Two rules keep progress from being lost, where every sign-in would otherwise load again and
 // every load would replace the live record:
 // - a sign-in after the first applied load does not load again (the live record is the newest

@@ -205,10 +205,7 @@ void GameManager::ResumeGame() {
 
 void GameManager::ExittoMainMenu() {
     PlayEffect(TouchSound.get());
-    if (adManager::countTowardsInterstitial(4)) {
-        if (adManager* ads = adManager::_instance()) ads->showInterstitialThen(2);
-        return;
-    }
+    if (adManager::interstitialBefore(4, 2)) return;
     engine().time().setTimeScale(1.0f);
     hideBanner();
     engine().loadScene("Menu");
@@ -271,10 +268,7 @@ platform::Routine GameManager::TurnOffBlockLyaer() {
 }
 
 void GameManager::NextStageTransition() {
-    if (adManager::countTowardsInterstitial(4)) {
-        if (adManager* ads = adManager::_instance()) ads->showInterstitialThen(1);
-        return;
-    }
+    if (adManager::interstitialBefore(4, 1)) return;
     hideBanner();
     engine().loadScene(SceneNumberForAD);
 }

@@ -226,14 +226,10 @@ void StartLine::ResetTextPosition() {
 
 void StartLine::ResetGame() {
     GameManager::PlayEffect(gameManagerScriptHere.get(), TouchSound.get());
-    adManager* ads = adManager::_instance();
-    if (adManager::countTowardsInterstitial(7) && ads && ads->canShowInterstitial()) {
-        ads->showInterstitialThen(3);
-        return;
-    }
     // With no interstitial to show, no closed ad would ever bring the reset: a death or a time
     // over would leave the stage frozen. An ad that is due but cannot be shown resets now too.
-    if (ads) ads->HideBannerAd();
+    if (adManager::interstitialBefore(7, 3)) return;
+    if (adManager* ads = adManager::_instance()) ads->HideBannerAd();
     resetBody();
     finishReset();
 }

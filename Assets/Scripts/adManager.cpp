@@ -96,7 +96,12 @@ bool adManager::isBannerShown() const {
 }
 
 void adManager::retire(std::unique_ptr<platform::InterstitialAd> ad) {
-    if (ad) retired_ = std::move(ad);
+    // An ad must not be destroyed while it is calling its own listeners; the closed one waits
+    // here until the next ad replaces it.
+    if (insideAdEvent_)
+        retired_ = std::move(ad);
+    else
+        ad.reset();
 }
 
 void adManager::DestroyInterstitialAd() {
@@ -169,7 +174,9 @@ void adManager::RegisterEventHandlers(platform::InterstitialAd& interstitialAd) 
 
 void adManager::OnInterstitialDone() {
     startRoutine(DelayedActionAfterAdClosed());
+    insideAdEvent_ = true;
     LoadInterstitialAd();
+    insideAdEvent_ = false;
 }
 
 platform::Routine adManager::DelayedActionAfterAdClosed() {
@@ -217,10 +224,14 @@ bool adManager::countTowardsInterstitial(int dueAt) {
     return false;
 }
 
-void adManager::showInterstitialThen(int afterClose) {
-    Switching = afterClose;
-    HideBannerAd();
-    ShowInterstitialAd();
+bool adManager::interstitialBefore(int dueAt, int afterClose) {
+    if (!countTowardsInterstitial(dueAt)) return false;
+    adManager* ads = _instance();
+    if (!ads || !ads->canShowInterstitial()) return false;
+    ads->Switching = afterClose;
+    ads->HideBannerAd();
+    ads->ShowInterstitialAd();
+    return true;
 }
 
 void adManager::SetGameManager(GameManager* gameManager) {

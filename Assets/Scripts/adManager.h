@@ -61,9 +61,12 @@ public:
     // with its own limit: true when the counter has reached `dueAt`, which starts it again at 1;
     // otherwise it goes up by one. Without a DataManager no ad is ever due.
     static bool countTowardsInterstitial(int dueAt);
-    // Hides the banner and shows the interstitial; `afterClose` goes into Switching and names
-    // what the closed ad brings (1 the next stage, 2 the menu, 3 the stage reset).
-    void showInterstitialThen(int afterClose);
+    // Counts a transition (countTowardsInterstitial) and, when an ad is due and one can be
+    // shown, hides the banner and shows it with `afterClose` in Switching (1 the next stage, 2
+    // the menu, 3 the stage reset), which the closed ad then brings. True when the ad was shown:
+    // the caller stops there; otherwise it goes on at once, so a press is never lost to an ad
+    // that is due but not there.
+    static bool interstitialBefore(int dueAt, int afterClose);
     void SetGameManager(GameManager* gameManager);
     void SetStartLine(StartLine* startLine);
 
@@ -81,10 +84,10 @@ private:
     void OnInterstitialDone();
     platform::Routine RetryLoadAfter(double seconds);
     platform::Routine DelayedActionAfterAdClosed();
-    // Keeps a replaced interstitial alive until the next frame: it may be the one whose closed
-    // event is being handled.
+    // Destroys a replaced interstitial, or keeps it while its own event is being handled.
     void retire(std::unique_ptr<platform::InterstitialAd> ad);
 
     platform::RoutineHandle retryHandle_;
     std::unique_ptr<platform::InterstitialAd> retired_;
+    bool insideAdEvent_ = false;
 };

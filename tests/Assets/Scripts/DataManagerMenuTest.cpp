@@ -1,6 +1,7 @@
 #include <string>
 
 #include "MenuScene.h"
+#include "MusicControl.h"
 
 namespace menu_test {
 namespace {
@@ -27,6 +28,7 @@ TEST_F(Menu, FirstRunFillsTheMenuOnceAndStartsTheMusicAndBanner) {
     EXPECT_FLOAT_EQ(sound("Music")->volume(), 0.8f);
     EXPECT_TRUE(sound("Music")->isPlaying());
     EXPECT_TRUE(adManager::_instance()->isBannerShown());
+    EXPECT_TRUE(adManager::_instance()->canShowInterstitial()) << "the update starts the ads";
     EXPECT_TRUE(active("Main"));
     EXPECT_FALSE(active("Stages"));
     h.step(30);
@@ -70,6 +72,37 @@ TEST_F(Menu, EveryReturnToTheMenuRebindsAndShowsTheStagePanel) {
     EXPECT_FALSE(image("Cover")->enabled());
     EXPECT_EQ(h.scene()->findComponents<DataManager>().size(), 1u);
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+}
+
+TEST_F(Menu, AManagerStartedOutsideTheMenuTakesTheMusicVolumeAtItsFirstHandOver) {
+    ASSERT_TRUE(h.loadSceneText(R"({"objects": [{"name": "Thing"}]})", "Stage_1"));
+    settle();
+    data = DataManager::Instance();
+    ASSERT_TRUE(data && data->recordLoaded());
+    EXPECT_EQ(data->musicBaseVolume(), 0.0f);
+    data->dataSetting.Volume = 5;
+    ASSERT_TRUE(h.loadSceneText(R"({"objects": [{"name": "Thing"}]})", "Stage_2"));
+    h.step();
+    ASSERT_TRUE(h.loadSceneText(menuSceneText(usualStages()), "Menu"));
+    h.step(3);
+    EXPECT_FLOAT_EQ(data->musicBaseVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(sound("Music")->volume(), 0.4f);
+    EXPECT_TRUE(sound("Music")->isPlaying());
+}
+
+TEST(MusicControl, ScalesItsOwnSourceOnceAtTheStart) {
+    support::Harness h;
+    const char* scene = R"({"objects": [{"name": "Music", "components": [
+      {"type": "SoundSource", "clip": "MenuMusic", "volume": 0.6}, {"type": "MusicControl"}]}]})";
+    ASSERT_TRUE(h.loadSceneText(scene, "Menu"));
+    DataManager::Instance()->dataSetting.Volume = 5;
+    h.step();
+    auto* music = h.scene()->findPath("Music")->getComponent<platform::SoundSource>();
+    EXPECT_FLOAT_EQ(music->volume(), 0.3f);
+    EXPECT_EQ(h.scene()->findPath("Music")->getComponent<MusicControl>()->musicSource.get(), music);
+    DataManager::Instance()->dataSetting.Volume = 10;
+    h.step();
+    EXPECT_FLOAT_EQ(music->volume(), 0.3f);
 }
 
 TEST_F(Menu, TheFirstSceneLoadAfterTheLaunchIsNoHandOver) {

@@ -165,11 +165,16 @@ TEST_F(StageFlow, LastReleasedStageThanksAndStays) {
 
 TEST_F(StageFlow, TransitionsShowAnAdFirstThenEveryFourth) {
     load({.stageNumber = 3});
+    ads->InitializeAds();
+    h.step(3);
     ASSERT_EQ(data->AD_Counter, 4);
     gm->NextStage_Trophy();
     EXPECT_EQ(gm->SceneNumberForAD, "Trophy_4");
     EXPECT_EQ(data->AD_Counter, 1);
     EXPECT_EQ(ads->Switching, 1);
+    EXPECT_FALSE(ads->canShowInterstitial()) << "the ad is on the screen";
+    ads->LoadInterstitialAd();  // as a closed ad does
+    h.step(2);
     for (int expected : {2, 3, 4}) {
         ads->Switching = 0;
         gm->NextStage_Trophy();
@@ -183,6 +188,8 @@ TEST_F(StageFlow, TransitionsShowAnAdFirstThenEveryFourth) {
 
 TEST_F(StageFlow, QuitFromThePauseMenu) {
     load();
+    ads->InitializeAds();
+    h.step(3);
     gm->PauseGame();
     gm->ExittoMainMenu();  // an ad is due: the time scale waits for it
     EXPECT_EQ(timeScale(), 0.0f);
@@ -196,6 +203,18 @@ TEST_F(StageFlow, QuitFromThePauseMenu) {
     EXPECT_EQ(data->AD_Counter, 2);
     h.step();
     EXPECT_EQ(h.scene()->name(), "Menu");
+}
+
+// The first transition of a process has an ad due; with none loaded (no fill, offline, or the
+// ads not started) the press goes through at once rather than doing nothing.
+TEST_F(StageFlow, ADueAdThatIsNotThereLosesNoPress) {
+    load();
+    gm->PauseGame();
+    ASSERT_EQ(data->AD_Counter, 4);
+    gm->ExittoMainMenu();
+    EXPECT_EQ(data->AD_Counter, 1);
+    EXPECT_EQ(ads->Switching, 0);
+    EXPECT_EQ(timeScale(), 1.0f);
 }
 
 TEST_F(StageFlow, SoundSwitchAndTheStoredMultiplier) {

@@ -13,8 +13,8 @@
 namespace stage_run_test {
 namespace {
 
-// The sign-in is refused, so no record loads and no menu update starts the ads: each test starts
-// them when it needs them.
+// The player stays signed out: no first load, so no menu update starts the ads beside the
+// test's own start.
 platform::LocalServicesSettings failingFirst(int requests) {
     platform::LocalServicesSettings settings;
     settings.adLoadFailuresFirst = requests;
