@@ -38,6 +38,7 @@ GameSession::~GameSession() {
     undrawn_.reset();
     presenter_.reset();
     adOverlay_.reset();
+    notice_.reset();
     capturing_.reset();
     renderer_.reset();
     window_.reset();
@@ -98,6 +99,11 @@ int GameSession::start(const Backends& backends) {
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
     adOverlay_ = std::make_unique<platform::AdOverlay>(services_->ads());
     presenter_->setOverlay(adOverlay_.get());
+    notice_ = std::make_unique<platform::NoticeOverlay>(engine_->time());
+    presenter_->setNotice(notice_.get());
+    engine_->onSceneLoadFailed(nullptr, [this](const std::string& name, const std::string& why) {
+        notice_->show("Scene \"" + name + "\" did not load: " + why);
+    });
     undrawn_ = std::make_unique<UndrawnFrames>(*renderer_);
     engine_->setPresenter(undrawn_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());

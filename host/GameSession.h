@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalServices.h"
 #include "platform/ui/AdOverlay.h"
+#include "platform/ui/NoticeOverlay.h"
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -65,6 +66,8 @@ public:
     platform::Window* window() { return window_.get(); }
     // Valid after a successful start().
     platform::LocalServices& services() { return *services_; }
+    // What is shown over the scene now (a scene that did not load); valid after start().
+    const platform::NoticeOverlay& notice() const { return *notice_; }
 
     // Draws every frame from now on (the window); without it frames are not drawn at all (but
     // still end, see UndrawnFrames). The current scene and each one loaded later are prepared
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<CapturingRenderer> capturing_;
     std::unique_ptr<platform::ScenePresenter> presenter_;
     std::unique_ptr<platform::AdOverlay> adOverlay_;
+    std::unique_ptr<platform::NoticeOverlay> notice_;
     std::unique_ptr<UndrawnFrames> undrawn_;
     std::unique_ptr<platform::InputRecorder> recorder_;
 };
