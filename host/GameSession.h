@@ -69,10 +69,14 @@ public:
     // What is shown over the scene now (a scene that did not load); valid after start().
     const platform::NoticeOverlay& notice() const { return *notice_; }
 
+    // When drawEveryFrame makes the current scene's pictures (ScenePresenter::prepare): before
+    // its first frame, or at the begin of the frame after it, so that the first frame, which then
+    // rasterises only what it shows, is on the screen sooner (the window's start).
+    enum class FirstScene { PreparedBeforeItsFirstFrame, PreparedAfterItsFirstFrame };
     // Draws every frame from now on (the window); without it frames are not drawn at all (but
-    // still end, see UndrawnFrames). The current scene and each one loaded later are prepared
-    // first (ScenePresenter::prepare).
-    void drawEveryFrame();
+    // still end, see UndrawnFrames). The current scene is prepared as `first` says, each one
+    // loaded later as it loads.
+    void drawEveryFrame(FirstScene first = FirstScene::PreparedBeforeItsFirstFrame);
     // Feeds the script's events of `frame` (1: the first frame) into the input; its focus lines
     // reach the engine's focus listeners.
     void feedInput(std::int64_t frame);
@@ -107,6 +111,8 @@ private:
     std::unique_ptr<platform::NoticeOverlay> notice_;
     std::unique_ptr<UndrawnFrames> undrawn_;
     std::unique_ptr<platform::InputRecorder> recorder_;
+    // The first scene's pictures are still to be made (FirstScene::PreparedAfterItsFirstFrame).
+    bool firstScenePending_ = false;
 };
 
 }  // namespace host
