@@ -29,7 +29,7 @@ std::string versionText() {
 
 std::string usageText() {
     return "usage: skyrotor [options]\n"
-           "  --scene NAME      scene to start in (default: Showcase)\n"
+           "  --scene NAME      scene to start in (default: Menu)\n"
            "  --scene-file PATH start in the scene file PATH instead (a file outside Assets)\n"
            "  --headless        no window, no sound; 1/30 s frames, as fast as possible\n"
            "  --size WxH        the screen in pixels (window: 1280x720; headless: 1920x1080)\n"

@@ -11,8 +11,10 @@
 #include "DragonDisableScript.h"
 #include "DragonEventCaller.h"
 #include "DragonObject.h"
+#include "ErrorControl.h"
 #include "GameManager.h"
 #include "GameOverZone.h"
+#include "HideBanner.h"
 #include "HighResCapture.h"
 #include "Hover.h"
 #include "InstantiaterEventCaller.h"
@@ -21,10 +23,13 @@
 #include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
+#include "MenuManager.h"
+#include "MusicControl.h"
 #include "NeedleEventCaller.h"
 #include "NeedleObject.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
+#include "ReferenceSave.h"
 #include "ResumeAnimation.h"
 #include "RockBreak.h"
 #include "RotationAnimationControl.h"
@@ -35,8 +40,10 @@
 #include "ShieldTrainEffect.h"
 #include "SpikeScript.h"
 #include "StageLimitor.h"
+#include "StageManager.h"
 #include "StageResetCall.h"
 #include "StartLine.h"
+#include "TestAd.h"
 #include "TrainEventCaller.h"
 #include "TrainMoving.h"
 #include "WoodEventCaller.h"
@@ -118,7 +125,15 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<realTimeStarChange>("realTimeStarChange");
     registry.add<DataManager>("DataManager");
     registry.add<adManager>("adManager");
+    registry.add<HideBanner>("HideBanner");
+    registry.add<TestAd>("TestAd");
     registry.add<SettingManager>("SettingManager");
+    // The menu: its button targets, stage buttons, music, error panel and widget holder.
+    registry.add<ReferenceSave>("ReferenceSave");
+    registry.add<MenuManager>("MenuManager");
+    registry.add<StageManager>("StageManager");
+    registry.add<MusicControl>("MusicControl");
+    registry.add<ErrorControl>("ErrorControl");
 
     // Trains and speed pads.
     registry.add<TrainEventCaller>("TrainEventCaller");

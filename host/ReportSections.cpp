@@ -118,7 +118,7 @@ RunReport::Json saveState() {
     if (!data) return Json(Json::value_t::discarded);
     Json state = Json::object();
     state["loaded"] = data->recordLoaded();
-    state["stars"] = data->totalStars();
+    state["stars"] = data->starTotal();
     Json best = Json::object();
     for (int i = 0; i < DataSetting::StageCount; ++i)
         if (data->dataSetting.stageBestTime[i] > 0.0f)
@@ -140,7 +140,7 @@ RunReport::Json menuState(const platform::Engine& engine) {
         for (int i = 0; i < int(data->dataSetting.stageList.size()); ++i)
             if (data->dataSetting.stageList[i]) open.push_back(i + 1);
     Json state = Json::object();
-    state["stars"] = data ? Json(data->totalStars()) : Json(nullptr);
+    state["stars"] = data ? Json(data->starTotal()) : Json(nullptr);
     Json stages = Json::object();
     stages["by"] = "stageList";
     stages["count"] = open.size();

@@ -11,7 +11,7 @@ namespace host {
 
 // What the command line asked for. Empty optionals mean "not given".
 struct RunOptions {
-    std::string scene = "Showcase";
+    std::string scene = "Menu";
     std::filesystem::path sceneFile;  // empty: the scene named by `scene`, from the assets
     bool headless = false;
     // How long to run: a number of frames, or seconds at the fixed frame time. Neither: until

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include "ErrorControl.h"
+#include "Localised.h"
 #include "PersistentInstance.h"
+#include "ReferenceSave.h"
+#include "StageManager.h"
+#include "adManager.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Files.h"
@@ -14,6 +19,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/ServicesCore.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace {
 
@@ -49,13 +56,93 @@ std::string settingsLine(const DataSetting& record) {
            "+StageList[0]" + trueFalse(record.stageList[0]);
 }
 
+// The menu's texts, one row per language code 1 to 4 (their spaces centre them on the buttons).
+struct MenuTexts {
+    const char* languageType;
+    const char* startGame;
+    const char* exitGame;
+    const char* language;
+    const char* sensitive;
+    const char* setting;
+    const char* tiltMode;
+    const char* volume;
+};
+
+const MenuTexts menuTexts[4] = {
+    {"English", "START GAME", "          EXIT          ", "LANGUAGE", "SENSITIVE",
+     "     SETTING     ", "TILT MODE", "VOLUME"},
+    {"한글", "         시작         ", "         종료         ", "언어", "민감도",
+     "         설정         ", "회전모드", "사운드 크기"},
+    {"中文(简体)", "   开始游戏   ", "   结束游戏   ", "语言", "灵敏度", "       设定       ",
+     "旋转模式", "音量"},
+    {"中文(繁體)", "   開始遊戲   ", "   結束遊戲   ", "語言", "靈敏度", "       設定       ",
+     "旋轉模式", "音量"},
+};
+
+void setActive(platform::SceneObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+void setText(platform::UiText* text, const std::string& value) {
+    if (text) text->setText(value);
+}
+
+void play(platform::SoundSource* source) {
+    if (source) source->play();
+}
+
 }  // namespace
 
 DataManager::DataManager()
     : fileName("file.dat"), AD_Counter(4), storedJson_(dataSetting.ToJson()) {}
 
 void DataManager::describe(platform::ComponentTypeBuilder<DataManager>& t) {
+    t.field("Language_Type", &DataManager::Language_Type);
+    t.field("OnAndOff", &DataManager::OnAndOff);
+    t.field("Sensitive_Number", &DataManager::Sensitive_Number);
+    t.field("Volume_Number", &DataManager::Volume_Number);
+    t.field("MainMenu", &DataManager::MainMenu);
+    t.field("SettingMenu", &DataManager::SettingMenu);
+    t.field("StageMenu", &DataManager::StageMenu);
+    t.field("_adManager", &DataManager::_adManager);
+    t.field("image", &DataManager::image);
+    t.field("duration", &DataManager::duration);
+    t.field("Chinese", &DataManager::Chinese);
+    t.field("KoreanAndEnglish", &DataManager::KoreanAndEnglish);
+    t.field("Text_StartGame", &DataManager::Text_StartGame);
+    t.field("Text_ExitGame", &DataManager::Text_ExitGame);
+    t.field("Text_Setting", &DataManager::Text_Setting);
+    t.field("Text_Language", &DataManager::Text_Language);
+    t.field("Text_TilMode", &DataManager::Text_TilMode);
+    t.field("Text_Volume", &DataManager::Text_Volume);
+    t.field("Text_Sensitive", &DataManager::Text_Sensitive);
+    t.field("Text_StarCount", &DataManager::Text_StarCount);
+    t.field("Text_11StageStarCount", &DataManager::Text_11StageStarCount);
+    t.field("Text_21StageStarCount", &DataManager::Text_21StageStarCount);
+    t.field("TicSound", &DataManager::TicSound);
+    t.field("TouchSound", &DataManager::TouchSound);
+    t.field("BackgroundSound", &DataManager::BackgroundSound);
+    t.field("ErrorControlHere", &DataManager::ErrorControlHere);
+    t.field("All_Of_Stage_Manager_Script", &DataManager::All_Of_Stage_Manager_Script);
     t.field("AD_Counter", &DataManager::AD_Counter);
+    t.field("RefFinder", &DataManager::RefFinder);
+    t.field("totalStars", &DataManager::totalStars);
+    t.field("BronzeStar", &DataManager::BronzeStar);
+    t.field("BronzeNum", &DataManager::BronzeNum);
+    t.field("BronzeTrophy", &DataManager::BronzeTrophy);
+    t.field("BronzeUserName", &DataManager::BronzeUserName);
+    t.operation("OpenStage", &DataManager::OpenStage);
+    t.operation("OpenSetting", &DataManager::OpenSetting);
+    t.operation("BacktoMenu", &DataManager::BacktoMenu);
+    t.operation("QuitGame", &DataManager::QuitGame);
+    t.operation("startFade", &DataManager::startFade);
+    t.operation("VolumeUp", &DataManager::VolumeUp);
+    t.operation("VolumeDown", &DataManager::VolumeDown);
+    t.operation("ChangeLanguageUP", &DataManager::ChangeLanguageUP);
+    t.operation("ChangeLanguageDown", &DataManager::ChangeLanguageDown);
+    t.operation("SensitiveUp", &DataManager::SensitiveUp);
+    t.operation("SensitiveDown", &DataManager::SensitiveDown);
+    t.operation("ModeChange", &DataManager::ModeChange);
     t.operation("SaveData", &DataManager::SaveData);
     t.operation("LoadData", &DataManager::LoadData);
     t.operation("deleteData", &DataManager::deleteData);
@@ -72,8 +159,14 @@ void DataManager::onCreate() {
 
 void DataManager::onStart() {
     if (Instance() != this) return;
+    // Taken before anything that waits: a sign-in and first load that come back before the
+    // analytics check would otherwise scale the menu music from a base of 0.
+    captureMusicVolume();
     auto* core = engine().service<platform::ServicesCore>();
-    if (!core) return;
+    if (!core) {
+        endLaunch();
+        return;
+    }
     core->initialise(bound(this, [](DataManager& d, const platform::ServiceStatus& status) {
         d.OnServicesInitialised(status);
     }));
@@ -88,7 +181,10 @@ void DataManager::OnServicesInitialised(const platform::ServiceStatus& status) {
     if (!forOpen) Cloud_Login();
 
     auto* analytics = engine().service<platform::Analytics>();
-    if (!analytics) return;
+    if (!analytics) {
+        endLaunch();
+        return;
+    }
     analytics->checkReady(bound(this, [](DataManager& d, const platform::ServiceStatus& ready,
                                          platform::AnalyticsReadiness readiness) {
         if (!ready.ok()) {
@@ -100,7 +196,165 @@ void DataManager::OnServicesInitialised(const platform::ServiceStatus& status) {
             const platform::ServiceStatus logged = events->logEvent("app_start_test");
             if (!logged.ok()) d.log().error("the start event was not logged: " + logged.reason());
         }
+        d.endLaunch();
     }));
+}
+
+// The end of the launch: from here on every scene load reaches the hand-over, so the menu the
+// application opened with never hands over to itself.
+void DataManager::endLaunch() {
+    captureMusicVolume();
+    engine().onSceneLoaded(this, [this](platform::Scene& loaded) { OnSceneLoaded(loaded); });
+}
+
+void DataManager::captureMusicVolume() {
+    if (musicVolumeCaptured_ || !BackgroundSound) return;
+    originalSound = BackgroundSound->volume();
+    musicVolumeCaptured_ = true;
+}
+
+void DataManager::OnSceneLoaded(platform::Scene& loaded) {
+    ++SceneLoadCounter;
+    if (loaded.name() != "Menu" || SceneLoadCounter < 2) return;
+    platform::SceneObject* holder = loaded.findWithTag("ReferenceTag");
+    ReferenceSave* refs = holder ? holder->getComponent<ReferenceSave>() : nullptr;
+    if (!refs) {
+        log().error("No ref for RefFinder");
+        return;
+    }
+    RefFinder = refs;
+    Language_Type = refs->Language_Type1;
+    OnAndOff = refs->OnAndOff1;
+    Sensitive_Number = refs->Sensitive_Number1;
+    Volume_Number = refs->Volume_Number1;
+    MainMenu = refs->MainMenu1;
+    SettingMenu = refs->SettingMenu1;
+    StageMenu = refs->StageMenu1;
+    image = refs->image1;
+    Text_StartGame = refs->Text_StartGame1;
+    Text_ExitGame = refs->Text_ExitGame1;
+    Text_Setting = refs->Text_Setting1;
+    Text_Language = refs->Text_Language1;
+    Text_TilMode = refs->Text_TilMode1;
+    Text_Volume = refs->Text_Volume1;
+    Text_Sensitive = refs->Text_Sensitive1;
+    Text_StarCount = refs->StarCount;
+    Text_11StageStarCount = refs->Text_11StageStarCount1;
+    Text_21StageStarCount = refs->Text_21StageStarCount1;
+    BackgroundSound = refs->BackgroundSound1;
+    ErrorControlHere = refs->ErrorControlHere1;
+    All_Of_Stage_Manager_Script = refs->All_Of_Stage_Manager_Script1;
+    BronzeStar = refs->BronzeStar1;
+    BronzeNum = refs->BronzeNum1;
+    BronzeTrophy = refs->BronzeTrophy1;
+    BronzeUserName = refs->BronzeUserName1;
+    // A manager that started outside the menu learns the music's own volume here.
+    captureMusicVolume();
+    OpenStage();
+    startFade();
+    startRoutine(UpdateUiAndData());
+}
+
+void DataManager::showPanel(platform::SceneObject* shown) {
+    play(TouchSound.get());
+    for (platform::SceneObject* panel : {MainMenu.get(), SettingMenu.get(), StageMenu.get()})
+        if (panel != shown) setActive(panel, false);
+    setActive(shown, true);
+}
+
+void DataManager::OpenStage() {
+    showPanel(StageMenu.get());
+}
+
+void DataManager::OpenSetting() {
+    showPanel(SettingMenu.get());
+}
+
+void DataManager::BacktoMenu() {
+    showPanel(MainMenu.get());
+}
+
+void DataManager::QuitGame() {
+    play(TouchSound.get());
+    log().info("quitting the game");
+    engine().quit();
+}
+
+void DataManager::playTick() {
+    play(TicSound.get());
+}
+
+void DataManager::applyMusicVolume() {
+    if (BackgroundSound)
+        BackgroundSound->setVolume(originalSound * float(dataSetting.Volume) * 0.1f);
+}
+
+void DataManager::VolumeUp() {
+    if (dataSetting.Volume >= 10) return;
+    playTick();
+    ++dataSetting.Volume;
+    setText(Volume_Number.get(), std::to_string(dataSetting.Volume));
+    applyMusicVolume();
+}
+
+void DataManager::VolumeDown() {
+    if (dataSetting.Volume <= 0) return;
+    playTick();
+    --dataSetting.Volume;
+    setText(Volume_Number.get(), std::to_string(dataSetting.Volume));
+    applyMusicVolume();
+}
+
+void DataManager::ChangeLanguageUP() {
+    playTick();
+    if (dataSetting.languageSetting < 4) ++dataSetting.languageSetting;
+    applyMenuTexts();
+}
+
+void DataManager::ChangeLanguageDown() {
+    playTick();
+    if (dataSetting.languageSetting > 1) --dataSetting.languageSetting;
+    applyMenuTexts();
+}
+
+void DataManager::SensitiveUp() {
+    // The tick takes the volume factor again at every press, so below full volume it fades.
+    if (TicSound) TicSound->setVolume(TicSound->volume() * 0.1f * float(dataSetting.Volume));
+    playTick();
+    if (dataSetting.sensitive >= 5) return;
+    ++dataSetting.sensitive;
+    setText(Sensitive_Number.get(), std::to_string(dataSetting.sensitive));
+}
+
+void DataManager::SensitiveDown() {
+    playTick();
+    if (dataSetting.sensitive <= 1) return;
+    --dataSetting.sensitive;
+    setText(Sensitive_Number.get(), std::to_string(dataSetting.sensitive));
+}
+
+void DataManager::ModeChange() {
+    playTick();
+    dataSetting.RotationMode = !dataSetting.RotationMode;
+    if (OnAndOff) OnAndOff->object().setActive(!dataSetting.RotationMode);
+}
+
+void DataManager::applyMenuTexts() {
+    const int code = dataSetting.languageSetting;
+    const std::string* font = Localised::fontFor(code, KoreanAndEnglish, Chinese);
+    if (!font) return;
+    const MenuTexts& texts = menuTexts[Localised::row(code)];
+    const std::pair<platform::UiText*, const char*> labels[] = {
+        {Language_Type.get(), texts.languageType}, {Text_StartGame.get(), texts.startGame},
+        {Text_ExitGame.get(), texts.exitGame},     {Text_Language.get(), texts.language},
+        {Text_Sensitive.get(), texts.sensitive},   {Text_Setting.get(), texts.setting},
+        {Text_TilMode.get(), texts.tiltMode},      {Text_Volume.get(), texts.volume},
+    };
+    for (const auto& [label, text] : labels) {
+        if (!label) continue;
+        label->setFont(*font);
+        label->setText(text);
+    }
 }
 
 platform::GameServices* DataManager::games(const char* operation) const {
@@ -116,7 +370,7 @@ bool DataManager::isSignedIn() const {
     return services && services->signedIn();
 }
 
-int DataManager::totalStars() const {
+int DataManager::starTotal() const {
     return std::accumulate(dataSetting.stageStarCount.begin(), dataSetting.stageStarCount.end(), 0);
 }
 
@@ -168,6 +422,9 @@ void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
     if (!status.ok() || !services) {
         log().info("opening " + fileName + " for saving failed: " + status.reason());
         // A stage shows nothing: the record stays changed in memory until a later save.
+        const platform::Scene* active = engine().scene();
+        if (active && active->name() == "Menu" && ErrorControlHere)
+            ErrorControlHere->Setting_Error_Call();
         return;
     }
     log().info("Save Success");
@@ -275,13 +532,72 @@ void DataManager::keepUnreadable(const std::string& text) {
 void DataManager::OnDataLoaded() {
     log().info("try update ui and data (second step)");
     startRoutine(UpdateUiAndData());
+    startFade();
 }
 
 platform::Routine DataManager::UpdateUiAndData() {
     dataSetting.stageList[0] = true;
+    if (OnAndOff) OnAndOff->object().setActive(!dataSetting.RotationMode);
+    setText(Sensitive_Number.get(), std::to_string(dataSetting.sensitive));
+    setText(Volume_Number.get(), std::to_string(dataSetting.Volume));
+    applyMusicVolume();
+    totalStars = starTotal();
+    setText(Text_StarCount.get(), std::to_string(totalStars));
+    if (totalStars >= 1) {
+        setText(Text_11StageStarCount.get(), std::to_string(std::min(totalStars, 25)));
+        setText(Text_21StageStarCount.get(), std::to_string(std::min(totalStars, 50)));
+    }
+    if (totalStars >= 45) {
+        setActive(BronzeStar.get(), false);
+        setActive(BronzeNum.get(), false);
+        if (BronzeTrophy) BronzeTrophy->setColor({1.0f, 1.0f, 1.0f, 1.0f});
+        if (platform::UiText* name = BronzeUserName.get()) {
+            platform::Color opaque = name->color();
+            opaque.a = 1.0f;
+            name->setColor(opaque);
+            name->setText(userName);
+        }
+    }
     co_await platform::nextFrame();
+
+    for (const platform::Ref<StageManager>& button : All_Of_Stage_Manager_Script)
+        if (button) button->OndataLoad();
+    applyMenuTexts();
     co_await platform::nextFrame();
+
+    log().info("try load AD");
+    if (adManager* ads = _adManager ? _adManager.get() : adManager::_instance()) {
+        ads->MakeBannerAd();
+        ads->InitializeAds();
+    }
+    play(BackgroundSound.get());
     log().info("Ui and Data Update Success :Loading Success  " + settingsLine(dataSetting));
+}
+
+void DataManager::startFade() {
+    stopRoutine(fadeHandle_);
+    fadeHandle_ = startRoutine(FadeOut());
+}
+
+platform::Routine DataManager::FadeOut() {
+    if (!image || !image->enabled()) co_return;
+    const platform::Color from = image->color();
+    const float start = from.a;
+    const float end = 0.0f;
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        elapsed += engine().time().deltaTime();
+        const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        platform::Color now = from;
+        now.a = start + (end - start) * t;
+        if (image) image->setColor(now);
+        co_await platform::nextFrame();
+    }
+    if (!image) co_return;
+    platform::Color clear = from;
+    clear.a = 0.0f;
+    image->setColor(clear);
+    image->setEnabled(false);
 }
 
 void DataManager::deleteData() {

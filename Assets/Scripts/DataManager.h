@@ -5,15 +5,25 @@
 #include <vector>
 
 #include "DataSetting.h"
+#include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentType.h"
 
 namespace platform {
 class GameServices;
+class Scene;
+class SceneObject;
 class ServiceStatus;
 class SoundSource;
+class UiImage;
+class UiText;
 struct SavedGame;
 }  // namespace platform
+
+class ErrorControl;
+class ReferenceSave;
+class StageManager;
+class adManager;
 
 // The application's one persistent manager and owner of the live save record. It starts the
 // online services, signs the player in and moves the record to and from the saved game
@@ -41,12 +51,68 @@ private:
     bool forOpen = false;
 
 public:
+    platform::Ref<platform::UiText> Language_Type;
+    platform::Ref<platform::UiImage> OnAndOff;
+    platform::Ref<platform::UiText> Sensitive_Number;
+    platform::Ref<platform::UiText> Volume_Number;
+    platform::Ref<platform::SceneObject> MainMenu;
+    platform::Ref<platform::SceneObject> SettingMenu;
+    platform::Ref<platform::SceneObject> StageMenu;
+    platform::Ref<adManager> _adManager;
+    platform::Ref<platform::UiImage> image;  // the start-up cover, faded out after loading
+    float duration = 1.0f;                   // of the fade, seconds
+    std::string Chinese;                     // font names
+    std::string KoreanAndEnglish;
+    platform::Ref<platform::UiText> Text_StartGame;
+    platform::Ref<platform::UiText> Text_ExitGame;
+    platform::Ref<platform::UiText> Text_Setting;
+    platform::Ref<platform::UiText> Text_Language;
+    platform::Ref<platform::UiText> Text_TilMode;
+    platform::Ref<platform::UiText> Text_Volume;
+    platform::Ref<platform::UiText> Text_Sensitive;
+    platform::Ref<platform::UiText> Text_StarCount;
+    platform::Ref<platform::UiText> Text_11StageStarCount;
+    platform::Ref<platform::UiText> Text_21StageStarCount;
+    // The two menu sounds and the ad manager are never taken from a later copy of the menu, so
+    // they must be kept across loads with this manager.
+    platform::Ref<platform::SoundSource> TicSound;
+    platform::Ref<platform::SoundSource> TouchSound;
+    platform::Ref<platform::SoundSource> BackgroundSound;
+    platform::Ref<ErrorControl> ErrorControlHere;
+    std::vector<platform::Ref<StageManager>> All_Of_Stage_Manager_Script;
     int AD_Counter = 4;
 
 private:
+    float originalSound = 0.0f;
+
+public:
+    platform::Ref<ReferenceSave> RefFinder;
+
+private:
+    int SceneLoadCounter = 0;
     std::string userName;
 
 public:
+    int totalStars = 0;  // as the last menu update counted it
+    platform::Ref<platform::SceneObject> BronzeStar;
+    platform::Ref<platform::SceneObject> BronzeNum;
+    platform::Ref<platform::UiImage> BronzeTrophy;
+    platform::Ref<platform::UiText> BronzeUserName;
+
+    void OpenStage();
+    void OpenSetting();
+    void BacktoMenu();
+    void QuitGame();
+    void startFade();
+
+    void VolumeUp();
+    void VolumeDown();
+    void ChangeLanguageUP();
+    void ChangeLanguageDown();
+    void SensitiveUp();
+    void SensitiveDown();
+    void ModeChange();
+
     void Cloud_Login();
     void SaveData();
     void LoadData();
@@ -58,8 +124,10 @@ public:
     bool recordLoaded() const { return forOpen; }
     // The signed-in player's name, "Gpyzctdi5865" after a failed sign-in, empty before any.
     const std::string& playerName() const { return userName; }
-    // The star total of the normal series, as the menu shows it.
-    int totalStars() const;
+    // The star total of the normal series in the live record (totalStars is the menu's count).
+    int starTotal() const;
+    // The music's volume before the volume setting scales it; 0 until it is known.
+    float musicBaseVolume() const { return originalSound; }
 
     // Where a stored text that cannot be read is kept for inspection, under the data path.
     static constexpr const char* unreadableCopyName = "unreadable-file.dat";
@@ -88,7 +156,16 @@ private:
     void OnDataLoaded();
     void DeleteGameData();
     void DeleteSaveGame(const platform::ServiceStatus& status, const platform::SavedGame& data);
+    void OnSceneLoaded(platform::Scene& scene);
     platform::Routine UpdateUiAndData();
+    platform::Routine FadeOut();
+    // The menu texts and their font for the current language code; nothing for another code.
+    void applyMenuTexts();
+    void applyMusicVolume();
+    void playTick();
+    void showPanel(platform::SceneObject* shown);
+    void captureMusicVolume();
+    void endLaunch();
 
     platform::GameServices* games(const char* operation) const;
     void keepUnreadable(const std::string& text);
@@ -96,4 +173,6 @@ private:
     // The record as last known to be stored (JSON); at first the record this manager was made
     // with, which nothing has changed yet.
     std::string storedJson_;
+    bool musicVolumeCaptured_ = false;
+    platform::RoutineHandle fadeHandle_;
 };

@@ -1,5 +1,7 @@
 #include "adManager.h"
 
+#include <cmath>
+
 #include "DataManager.h"
 #include "GameManager.h"
 #include "PersistentInstance.h"
@@ -8,6 +10,23 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/Advertising.h"
+
+namespace {
+
+// Completions and ad events that arrive after the manager is gone are dropped.
+template <class F>
+auto bound(adManager* self, F f) {
+    return [ref = platform::Ref<adManager>(self), f](auto&&... args) {
+        if (adManager* a = ref.get()) f(*a, std::forward<decltype(args)>(args)...);
+    };
+}
+
+}  // namespace
+
+adManager::adManager() = default;
+// The held ads call back into the service when destroyed; they go with the manager.
+adManager::~adManager() = default;
 
 void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
     t.field("bannerAdUnitId", &adManager::bannerAdUnitId);
@@ -15,12 +34,15 @@ void adManager::describe(platform::ComponentTypeBuilder<adManager>& t) {
     t.field("Switching", &adManager::Switching);
     t.field("gameManagerScriptHere", &adManager::gameManagerScriptHere);
     t.field("startLineScriptHere", &adManager::startLineScriptHere);
+    t.operation("InitializeAds", &adManager::InitializeAds);
     t.operation("MakeBannerAd", &adManager::MakeBannerAd);
     t.operation("CreateBannerView", &adManager::CreateBannerView);
     t.operation("ShowBannerAD", &adManager::ShowBannerAD);
     t.operation("HideBannerAd", &adManager::HideBannerAd);
     t.operation("DestroyBannerAd", &adManager::DestroyBannerAd);
+    t.operation("LoadInterstitialAd", &adManager::LoadInterstitialAd);
     t.operation("ShowInterstitialAd", &adManager::ShowInterstitialAd);
+    t.operation("DestroyInterstitialAd", &adManager::DestroyInterstitialAd);
 }
 
 adManager* adManager::_instance() {
@@ -31,41 +53,157 @@ void adManager::onCreate() {
     PersistentInstance<adManager>::claim(*this);
 }
 
+platform::Advertising* adManager::ads() const {
+    return engine().service<platform::Advertising>();
+}
+
+void adManager::InitializeAds() {
+    platform::Advertising* service = ads();
+    if (!service) return;
+    service->initialise(bound(this, [](adManager& a, const platform::ServiceStatus& status) {
+        if (!status.ok()) {
+            a.log().error("the advertising service could not be initialised: " + status.reason());
+            return;
+        }
+        a.LoadInterstitialAd();
+    }));
+}
+
 void adManager::MakeBannerAd() {
     if (!_bannerView) CreateBannerView();
-    // A banner shows itself once its ad has loaded; the stand-in's loads at once.
-    _bannerView->shown = true;
-    log().info("Banner ad requested (the advertising service is not connected yet)");
+    if (_bannerView) _bannerView->load();
 }
 
 void adManager::CreateBannerView() {
     if (_bannerView) DestroyBannerAd();
-    _bannerView = BannerView{};
+    if (platform::Advertising* service = ads()) _bannerView = service->createBanner(bannerAdUnitId);
 }
 
 void adManager::ShowBannerAD() {
-    if (!_bannerView) return;
-    _bannerView->shown = true;
+    if (_bannerView) _bannerView->show();
 }
 
 void adManager::HideBannerAd() {
-    if (!_bannerView) return;
-    _bannerView->shown = false;
+    if (_bannerView) _bannerView->hide();
 }
 
 void adManager::DestroyBannerAd() {
     _bannerView.reset();
 }
 
+bool adManager::isBannerShown() const {
+    return _bannerView && _bannerView->visible();
+}
+
+void adManager::retire(std::unique_ptr<platform::InterstitialAd> ad) {
+    if (ad) retired_ = std::move(ad);
+}
+
+void adManager::DestroyInterstitialAd() {
+    retire(std::move(_interstitialAd));
+}
+
+void adManager::LoadInterstitialAd() {
+    if (isAdLoading) return;
+    platform::Advertising* service = ads();
+    if (!service) return;
+    isAdLoading = true;
+    DestroyInterstitialAd();
+    service->loadInterstitial(
+        interstitialAdUnitId, bound(this, [](adManager& a, const platform::ServiceStatus& status,
+                                             std::unique_ptr<platform::InterstitialAd> ad) {
+            a.OnInterstitialLoaded(status.ok(), status.reason(), std::move(ad));
+        }));
+}
+
+void adManager::OnInterstitialLoaded(bool ok, const std::string& reason,
+                                     std::unique_ptr<platform::InterstitialAd> ad) {
+    if (ok && ad) {
+        log().info("Interstitial ad loaded successfully.");
+        _interstitialAd = std::move(ad);
+        RegisterEventHandlers(*_interstitialAd);
+        retryAttempt = 0;
+        isAdLoading = false;
+        return;
+    }
+    ++retryAttempt;
+    log().info("the interstitial did not load: " + reason);
+    stopRoutine(retryHandle_);
+    if (retryAttempt <= MAX_RETRY_COUNT) {
+        retryHandle_ = startRoutine(RetryLoadAfter(std::pow(2.0, retryAttempt)));
+    } else {
+        log().error("Interstitial ad failed to load after " + std::to_string(MAX_RETRY_COUNT) +
+                    " attempts. Stopping retries.");
+        retryAttempt = 0;
+    }
+    isAdLoading = false;
+}
+
+platform::Routine adManager::RetryLoadAfter(double seconds) {
+    co_await platform::seconds(seconds);
+    LoadInterstitialAd();
+}
+
 bool adManager::canShowInterstitial() const {
-    return _interstitialAd.has_value();
+    return _interstitialAd && _interstitialAd->canShow();
 }
 
 void adManager::ShowInterstitialAd() {
-    // Nothing is held until the advertising service loads interstitials; with nothing to show,
-    // no after-ad action runs and Switching keeps what the caller set.
-    if (!canShowInterstitial()) return;
-    log().warning("ShowInterstitialAd: showing waits for the advertising service");
+    // With nothing to show, no after-ad action runs and Switching keeps what the caller set.
+    if (canShowInterstitial()) _interstitialAd->show();
+}
+
+void adManager::RegisterEventHandlers(platform::InterstitialAd& interstitialAd) {
+    interstitialAd.paid.add(this, [this](std::int64_t value, const std::string& currency) {
+        log().info("Interstitial ad earned " + std::to_string(value) + " " + currency + ".");
+    });
+    interstitialAd.impressionRecorded.add(this, [] {});
+    interstitialAd.clicked.add(this, [this] { log().info("Interstitial ad was clicked."); });
+    interstitialAd.opened.add(this, [] {});
+    interstitialAd.closed.add(this, [this] { OnInterstitialDone(); });
+    interstitialAd.failedToOpen.add(this, [this](const platform::ServiceStatus& status) {
+        log().info("the interstitial could not be shown: " + status.reason());
+        OnInterstitialDone();
+    });
+}
+
+void adManager::OnInterstitialDone() {
+    startRoutine(DelayedActionAfterAdClosed());
+    LoadInterstitialAd();
+}
+
+platform::Routine adManager::DelayedActionAfterAdClosed() {
+    log().info("광고 닫기");
+    // Real time: the pause menu may have stopped the scaled clock.
+    co_await platform::realSeconds(0.1);
+    platform::Engine& game = engine();
+    switch (Switching) {
+        case 2:
+            log().info("메인메뉴 호출");
+            game.time().setTimeScale(1.0f);
+            game.loadScene("Menu");
+            break;
+        case 1:
+            log().info("다음 스테이지 호출");
+            if (GameManager* stage = gameManagerScriptHere.get())
+                game.loadScene(stage->SceneNumberForAD);
+            else
+                log().warning("the next stage is not known: its stage is gone");
+            break;
+        case 3:
+            log().info("리셋리콜 호출");
+            game.time().setTimeScale(1.0f);
+            if (StartLine* line = startLineScriptHere.get())
+                line->ResetGameRecall();
+            else
+                log().warning("the stage to reset is gone");
+            break;
+        default:
+            log().warning("No action defined for ad closed.");
+            break;
+    }
+    Switching = 0;
+    log().info("Interstitial ad closed.");
 }
 
 bool adManager::countTowardsInterstitial(int dueAt) {

@@ -1,28 +1,32 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/ComponentType.h"
+
+namespace platform {
+class Advertising;
+class BannerAd;
+class InterstitialAd;
+}  // namespace platform
 
 class GameManager;
 class StartLine;
 
-// The persistent owner of the banner and the interstitials, and of the action that follows a
-// closed interstitial. Until the advertising service is wired in, the banner is a local stand-in
-// (a flag and log lines) and no interstitial is ever loaded, so ShowInterstitialAd shows nothing.
+// The persistent owner of the bottom banner and the interstitials, and of the action that
+// follows a closed interstitial (the next stage, the menu or the stage reset). The menu update
+// starts it: MakeBannerAd, then InitializeAds, which loads the first interstitial. A failed load
+// is retried after 2, 4, 8, 16 and 32 s of scaled time, then no more until the next
+// initialisation or closed ad. Without an advertising service every call does nothing.
 class adManager : public platform::Component {
 public:
     static constexpr int MAX_RETRY_COUNT = 5;
 
-    // Stand-in for the service's banner: made by MakeBannerAd, shown and hidden in place.
-    struct BannerView {
-        bool shown = false;
-    };
-    // Stand-in for a loaded interstitial; none is ever held yet.
-    struct InterstitialAd {};
-
+    adManager();
+    ~adManager() override;
     static void describe(platform::ComponentTypeBuilder<adManager>& t);
 
     // The single instance; null when there is none (or it was destroyed).
@@ -30,8 +34,8 @@ public:
 
     std::string bannerAdUnitId;
     std::string interstitialAdUnitId;
-    std::optional<BannerView> _bannerView;
-    std::optional<InterstitialAd> _interstitialAd;
+    std::unique_ptr<platform::BannerAd> _bannerView;
+    std::unique_ptr<platform::InterstitialAd> _interstitialAd;
 
 private:
     bool isAdLoading = false;
@@ -42,13 +46,16 @@ public:
     platform::Ref<GameManager> gameManagerScriptHere;
     platform::Ref<StartLine> startLineScriptHere;
 
+    void InitializeAds();
     void MakeBannerAd();
     void CreateBannerView();
     void ShowBannerAD();
     void HideBannerAd();
     void DestroyBannerAd();
+    void LoadInterstitialAd();
     void ShowInterstitialAd();
-    // Whether ShowInterstitialAd would show one now.
+    void DestroyInterstitialAd();
+    // Whether ShowInterstitialAd would show one now: one is held and the service agrees.
     bool canShowInterstitial() const;
     // The pacing that retries and stage changes share through DataManager's AD_Counter, each
     // with its own limit: true when the counter has reached `dueAt`, which starts it again at 1;
@@ -60,8 +67,24 @@ public:
     void SetGameManager(GameManager* gameManager);
     void SetStartLine(StartLine* startLine);
 
-    bool isBannerShown() const { return _bannerView && _bannerView->shown; }
+    bool isBannerShown() const;
+    // Whether an interstitial request is on its way (not while a retry waits for its time).
+    bool isLoadingInterstitial() const { return isAdLoading; }
+    int failedLoadsInARow() const { return retryAttempt; }
 
 private:
     void onCreate() override;
+    platform::Advertising* ads() const;
+    void OnInterstitialLoaded(bool ok, const std::string& reason,
+                              std::unique_ptr<platform::InterstitialAd> ad);
+    void RegisterEventHandlers(platform::InterstitialAd& interstitialAd);
+    void OnInterstitialDone();
+    platform::Routine RetryLoadAfter(double seconds);
+    platform::Routine DelayedActionAfterAdClosed();
+    // Keeps a replaced interstitial alive until the next frame: it may be the one whose closed
+    // event is being handled.
+    void retire(std::unique_ptr<platform::InterstitialAd> ad);
+
+    platform::RoutineHandle retryHandle_;
+    std::unique_ptr<platform::InterstitialAd> retired_;
 };

@@ -13,7 +13,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     host::RunOptions options;
     std::string error;
     ASSERT_TRUE(host::parseCommandLine({}, options, error)) << error;
-    EXPECT_EQ(options.scene, "Showcase");
+    EXPECT_EQ(options.scene, "Menu");
     EXPECT_FALSE(options.headless);
     EXPECT_FALSE(options.frames);
     EXPECT_FALSE(options.seconds);

@@ -84,6 +84,7 @@ void Input::beginFrame() {
     // Fingers whose end was reported last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
     touches_.clear();
+    screenTouches_.clear();
     for (Finger& f : fingers_) {
         TouchPhase phase;
         Vec2 position = f.position;
@@ -100,8 +101,25 @@ void Input::beginFrame() {
             phase = TouchPhase::Stationary;
         }
         f.reportedPosition = position;
-        touches_.push_back({f.id, phase, position});
+        screenTouches_.push_back({f.id, phase, position});
+        if (!f.taken) touches_.push_back({f.id, phase, position});
     }
+}
+
+void Input::takeFinger(int fingerId) {
+    for (Finger& f : fingers_)
+        if (f.id == fingerId) f.taken = true;
+    // A finger that begins under the overlay never reaches the game; one the game already
+    // follows ends for it as cancelled.
+    std::erase_if(touches_, [&](const Touch& t) {
+        return t.fingerId == fingerId && t.phase == TouchPhase::Began;
+    });
+    for (Touch& t : touches_)
+        if (t.fingerId == fingerId) t.phase = TouchPhase::Canceled;
+}
+
+void Input::takeAllFingers() {
+    for (const Touch& t : screenTouches_) takeFinger(t.fingerId);
 }
 
 bool Input::isFingerDown(int fingerId) const {

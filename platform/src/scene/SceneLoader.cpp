@@ -61,6 +61,13 @@ std::unique_ptr<Scene> SceneLoader::loadScene(std::string_view name, std::string
                          error);
 }
 
+bool SceneLoader::sceneExists(std::string_view name) const {
+    if (!isPlainName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        impl_->context.assetsPath() / "Scenes" / (std::string(name) + ".json"), ec);
+}
+
 std::unique_ptr<Scene> SceneLoader::loadSceneFile(const std::filesystem::path& file,
                                                   std::string& error) {
     const std::string label = assetLabel(impl_->context.assetsPath(), file);

@@ -40,9 +40,13 @@ void LocalServices::attach(Engine& engine) {
     engine.attachService<Analytics>(&state_->analytics);
     engine.onFrameBegin(this, [this, &engine] {
         if (engine_ != &engine) return;
-        for (const Touch& touch : engine.input().touches())
-            if (touch.phase == TouchPhase::Began)
-                state_->ads.press(touch.position.x, touch.position.y);
+        Input& input = engine.input();
+        for (const Touch& touch : input.screenTouches())
+            if (touch.phase == TouchPhase::Began &&
+                state_->ads.press(touch.position.x, touch.position.y))
+                input.takeFinger(touch.fingerId);
+        const AdScreen screen = state_->ads.screen();
+        if (screen.cardShown || screen.inspectorShown) input.takeAllFingers();
         deliver(engine.time().realTime());
     });
 }

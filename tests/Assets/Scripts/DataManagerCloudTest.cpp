@@ -95,7 +95,7 @@ TEST_F(Cloud, AStoredRecordIsLoadedAtStart) {
     store(withStars(2, 3).ToJson());
     launch();
     EXPECT_TRUE(data->recordLoaded());
-    EXPECT_EQ(data->totalStars(), 3);
+    EXPECT_EQ(data->starTotal(), 3);
     EXPECT_EQ(data->dataSetting.stageBestTime[1], 30.5f);
     EXPECT_EQ(h.services().games().commitsCompleted(), 1);  // only the one written above
 }

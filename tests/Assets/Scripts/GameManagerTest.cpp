@@ -18,6 +18,7 @@ struct StageFlow : StageRun {
 TEST_F(StageFlow, PauseAndResume) {
     load();
     ads->MakeBannerAd();
+    h.step();
     EXPECT_TRUE(ads->isBannerShown()) << "a loaded banner shows itself";
     ads->HideBannerAd();
     gm->PauseGame();

@@ -62,28 +62,6 @@ TEST(PersistentOwners, StageHandsItsManagersToTheAdManagerEvenWhenStartedThere) 
     EXPECT_EQ(ads->gameManagerScriptHere.get(), h.component<GameManager>("GameManager"));
 }
 
-TEST(PersistentOwners, BannerStandInAndNoInterstitial) {
-    support::Harness h;
-    ASSERT_TRUE(h.loadSceneText(plainScene));
-    h.step(20);  // the launch's sign-in and first load, which log their steps
-    adManager* ads = adManager::_instance();
-    ads->ShowBannerAD();  // no banner made yet
-    EXPECT_FALSE(ads->isBannerShown());
-    ads->MakeBannerAd();
-    ads->ShowBannerAD();
-    EXPECT_TRUE(ads->isBannerShown());
-    ads->HideBannerAd();
-    EXPECT_FALSE(ads->isBannerShown());
-
-    const std::size_t lines = h.logLines().size();
-    ads->Switching = 2;
-    ads->ShowInterstitialAd();
-    h.step(3);
-    EXPECT_EQ(h.logLines().size(), lines);
-    EXPECT_EQ(ads->Switching, 2);
-    EXPECT_EQ(h.scene()->name(), "Test");
-}
-
 TEST(PersistentOwners, WithoutGameServicesTheRecordStaysInMemory) {
     support::Harness h;
     h.services().detach();

@@ -274,7 +274,9 @@ TEST_F(StartLineRun, FourthRetryFromTheStartingCounterAsksForAnAd) {
         EXPECT_EQ(line->Timer, 60.0f);
     }
     // An interstitial is ready: the reset waits for it to close.
-    ads->_interstitialAd = adManager::InterstitialAd{};
+    ads->InitializeAds();
+    h.step(3);
+    ASSERT_TRUE(ads->canShowInterstitial());
     line->Timer = 1;
     line->ResetGame();
     EXPECT_EQ(data->AD_Counter, 1);
@@ -301,7 +303,7 @@ TEST_F(StartLineRun, DueAdWithNothingToShowStillResets) {
 TEST_F(StartLineRun, RetryBannerIsHidden) {
     load();
     ads->MakeBannerAd();
-    ads->ShowBannerAD();
+    h.step();
     ASSERT_TRUE(ads->isBannerShown());
     line->ResetGame();
     EXPECT_FALSE(ads->isBannerShown());

@@ -201,6 +201,17 @@ TEST_F(SceneFiles, TemplatesAreReadOncePerLoader) {
     EXPECT_TRUE(load(R"json({"objects": [{"template": "Lion"}]})json"));
 }
 
+TEST_F(SceneFiles, ASceneExistsWhenItsFileIsThereFaultyOrNot) {
+    writeScene("Stage_1", R"json({"objects": []})json");
+    writeScene("Broken", "not JSON");
+    std::filesystem::create_directories(assets_ / "Scenes" / "Folder.json");
+    SceneLoader& loader = engine.sceneLoader();
+    EXPECT_TRUE(loader.sceneExists("Stage_1"));
+    EXPECT_TRUE(loader.sceneExists("Broken"));
+    for (const char* missing : {"Stage_2", "stage_1", "", "Folder", "../Assets/Scenes/Stage_1"})
+        EXPECT_FALSE(loader.sceneExists(missing)) << missing;
+}
+
 TEST_F(SceneFiles, AFaultyCopyLeavesTheLiveSceneUntouched) {
     writeTemplate("Leaky", R"json({"name": "Leaky", "children": [
       {"name": "Body",

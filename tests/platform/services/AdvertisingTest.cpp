@@ -100,6 +100,47 @@ TEST_F(AdvertisingTest, ThePlayersTouchesReachTheCard) {
     EXPECT_EQ(events_.back(), "closed");
 }
 
+// The game reads no finger an ad took: a held finger ends for it as cancelled when the card
+// covers the screen, one that begins on the card never reaches it, not even once the card has
+// gone, and the finger that closes the card is the card's.
+TEST_F(AdvertisingTest, TheGameReadsNoFingerTheCardTakes) {
+    harness_.setScreenSize(1280, 720);
+    services_->ads().setScreenSize(1280, 720);
+    auto gameFingers = [this] {
+        std::vector<std::string> seen;
+        for (const Touch& t : harness_.engine().input().touches())
+            seen.push_back(std::to_string(t.fingerId) + " " + touchPhaseName(t.phase));
+        return seen;
+    };
+    std::unique_ptr<InterstitialAd> ad = loadAd();
+    ASSERT_TRUE(ad);
+    harness_.touchDown(1, {100, 100});
+    harness_.step();
+    EXPECT_EQ(gameFingers(), (std::vector<std::string>{"1 Began"}));
+    ad->show();
+    harness_.step();
+    EXPECT_EQ(gameFingers(), (std::vector<std::string>{"1 Canceled"}));
+    harness_.touchDown(2, {600, 300});
+    harness_.step();
+    EXPECT_TRUE(gameFingers().empty());
+    EXPECT_EQ(harness_.engine().input().screenTouches().size(), 2u);
+
+    harness_.stepSeconds(3.1);
+    const ScreenBox close = services_->ads().screen().card.closeBox;
+    harness_.touchDown(3, {close.x + close.width / 2, close.y + close.height / 2});
+    harness_.step();
+    ASSERT_FALSE(services_->ads().screen().cardShown);
+    EXPECT_TRUE(gameFingers().empty()) << "the fingers under the card are still held";
+    harness_.touchUp(1, {100, 100});
+    harness_.touchUp(2, {600, 300});
+    harness_.touchUp(3, {close.x, close.y});
+    harness_.step();
+    EXPECT_TRUE(gameFingers().empty());
+    harness_.touchDown(4, {600, 300});
+    harness_.step();
+    EXPECT_EQ(gameFingers(), (std::vector<std::string>{"4 Began"}));
+}
+
 TEST_F(AdvertisingTest, OnlyOneCardAtATimeAndABlockedShowFailsToOpen) {
     std::unique_ptr<InterstitialAd> first = loadAd(), second = loadAd();
     ASSERT_TRUE(first && second);

@@ -49,7 +49,16 @@ public:
     // Frame loop side.
     void beginFrame();
 
-    // Reading side.
+    // Overlay side, between beginFrame() and the game's reading: an overlay drawn over the game
+    // (an ad) took this finger. It leaves the game's list at once, reading Canceled in this frame
+    // when the game saw it in an earlier one, and stays out of it until it is lifted.
+    void takeFinger(int fingerId);
+    // The same for every finger on the screen, while something covers the whole game.
+    void takeAllFingers();
+    // Every finger on the screen this frame, taken or not: what overlays read.
+    const std::vector<Touch>& screenTouches() const { return screenTouches_; }
+
+    // Reading side: the game's fingers this frame.
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return int(touches_.size()); }
     Vec3 acceleration() const { return acceleration_; }
@@ -69,11 +78,13 @@ private:
         bool lifted = false;
         bool canceled = false;
         bool reportedEnd = false;
+        bool taken = false;
     };
     Finger* finger(int id);
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<Touch> screenTouches_;
     Vec3 acceleration_{0.0f, 0.0f, -1.0f};
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;

@@ -31,6 +31,10 @@ public:
     // makes it live). Null, with the message, on a mistake; no hook of it has run.
     // A name with "/", "\\" or ".." is refused: scenes are named, not reached by path.
     std::unique_ptr<Scene> loadScene(std::string_view name, std::string& error);
+    // Whether loadScene(name) would find a file: Assets/Scenes/<name>.json is there (it is not
+    // read, so a faulty file still counts). False for a name that is not plain. For menus that
+    // show what a build ships before a press asks for a scene that is not there.
+    bool sceneExists(std::string_view name) const;
     // The same from any scene file, named by its stem ("levels/Try.json": "Try").
     std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, std::string& error);
     // The same from text; `fileLabel` names it in messages.

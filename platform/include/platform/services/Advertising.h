@@ -51,8 +51,8 @@ public:
     // A press at a screen point (pixels, origin bottom-left). True when an ad took it: the
     // inspector (closes), a shown card (the close button, once enabled, closes it; elsewhere a
     // click), a visible banner (a click). The local services feed every new touch here at the
-    // frame's begin; the touch stays in the game's list too, so the game leaves touches alone
-    // while screen() shows a card or the inspector.
+    // frame's begin and take what an ad took out of the game's touches (Input::takeFinger), and
+    // every finger while a card or the inspector covers the screen.
     virtual bool press(float x, float y) = 0;
 
     // Interstitials put on the screen since the service started (the run report).

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Plays the game from its menu through the real binary, headless.
+
+    menu_play.py EXE WORK
+
+The run starts where a player starts, in the menu (no --scene): START GAME, the Stage_1 button,
+Stage_1's committed flight to the goal, QUIT in the result menu and the close button of the
+interstitial that the return to the menu is due to show. Back in the menu, the report's menu
+section and a screenshot of the stage selection must show the stars won; a second process on the
+same data path must show them too, and a first visit shows them unlit.
+"""
+
+import json
+import pathlib
+import subprocess
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import menu_screen  # noqa: E402
+
+HERE = pathlib.Path(__file__).resolve().parent
+FLIGHT = HERE.parent / "runs" / "Stage_1.input"
+OUTCOME = json.loads((HERE.parent / "runs" / "Stage_1.outcome.json").read_text())
+
+# A tap's finger ends in the frame after its down, which presses the Stage_1 button; the stage is
+# live from the frame after that. Its committed flight counts its frames from the stage's first.
+STAGE_PRESS = 50
+STAGE_FIRST_FRAME = STAGE_PRESS + 2
+GOAL_FRAME = STAGE_FIRST_FRAME - 1 + OUTCOME["goalFrame"]
+QUIT_PRESS = GOAL_FRAME + 30
+# The interstitial's close button counts down 3 s before it takes a press.
+CARD_CLOSE = QUIT_PRESS + 100
+FRAMES = CARD_CLOSE + 45
+
+
+def flight_lines():
+    for line in FLIGHT.read_text().splitlines():
+        words = line.split("#")[0].split()
+        if not words or words[1] == "screen":
+            continue
+        yield " ".join([str(int(words[0]) + STAGE_FIRST_FRAME - 1)] + words[1:])
+
+
+def tap(frame, at, finger=5):
+    x, y = at
+    return [f"{frame} down {finger} {x} {y}", f"{frame} up {finger} {x} {y}"]
+
+
+def run(exe, work, name, script_lines, frames):
+    script = work / (name + ".input")
+    script.write_text("\n".join(["1 screen 1920 1080", *script_lines]) + "\n")
+    report = work / (name + ".json")
+    shot = work / (name + ".png")
+    command = [exe, "--headless", "--frames", str(frames), "--input", str(script), "--report",
+               str(report), "--screenshot", str(shot), "--data-dir", str(work / "data")]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        fail(f"{name}: exit {done.returncode}\n{done.stderr}")
+    return json.loads(report.read_text()), menu_screen.read_png(shot)
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def expect(condition, message):
+    if not condition:
+        fail(message)
+
+
+def main():
+    exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
+    if work.exists():
+        subprocess.run(["rm", "-rf", str(work)], check=True)
+    work.mkdir(parents=True)
+    start = menu_screen.START_GAME
+    stage_1 = menu_screen.stage_button(1)
+
+    played, shot = run(exe, work, "played", [
+        *tap(menu_screen.AFTER_FADE, start),
+        *tap(STAGE_PRESS, stage_1),
+        *flight_lines(),
+        *tap(QUIT_PRESS, menu_screen.RESULT_QUIT),
+        *tap(CARD_CLOSE, menu_screen.CARD_CLOSE),
+    ], FRAMES)
+    stars = OUTCOME["stars"]
+    expect(played["scene"] == "Menu", f"the run ended in {played['scene']}, not back in the menu")
+    menu = played.get("menu", {})
+    expect(menu.get("stars") == stars, f"the menu counts {menu.get('stars')} stars, not {stars}")
+    expect(menu["openStages"]["stages"][:2] == [1, 2], f"open stages: {menu['openStages']}")
+    expect(played["save"]["stars"] == stars, f"the saved record holds {played['save']}")
+    lit = menu_screen.lit_stars(shot, 1)
+    expect(lit == stars, f"stage 1's button shows {lit} lit stars, not {stars}")
+    expect(menu_screen.is_open(shot, 2), "stage 2's button still shows its lock")
+
+    # A new process on the same data path: the progress was stored, not only kept in memory.
+    again, shot = run(exe, work, "again", tap(menu_screen.AFTER_FADE, start), 60)
+    expect(again.get("menu", {}).get("stars") == stars, f"the restart counts {again.get('menu')}")
+    lit = menu_screen.lit_stars(shot, 1)
+    expect(lit == stars, f"after the restart stage 1's button shows {lit} lit stars")
+    expect(menu_screen.is_open(shot, 2), "after the restart stage 2's button shows its lock")
+
+    # What the same buttons look like to a new player: stage 1 open with no stars, 2 locked.
+    subprocess.run(["rm", "-rf", str(work / "data")], check=True)
+    fresh, shot = run(exe, work, "fresh", tap(menu_screen.AFTER_FADE, start), 60)
+    expect(fresh["menu"]["stars"] == 0, f"a new player has {fresh['menu']}")
+    expect(menu_screen.lit_stars(shot, 1) == 0, "a new player's stage 1 shows lit stars")
+    expect(not menu_screen.is_open(shot, 2), "a new player's stage 2 shows no lock")
+    print("ok: played from the menu to", stars, "stars; kept after a restart")
+
+
+if __name__ == "__main__":
+    main()
