@@ -38,6 +38,7 @@ GameSession::~GameSession() {
     undrawn_.reset();
     presenter_.reset();
     adOverlay_.reset();
+    notice_.reset();
     capturing_.reset();
     renderer_.reset();
     window_.reset();
@@ -98,6 +99,11 @@ int GameSession::start(const Backends& backends) {
     presenter_ = std::make_unique<platform::ScenePresenter>(*capturing_);
     adOverlay_ = std::make_unique<platform::AdOverlay>(services_->ads());
     presenter_->setOverlay(adOverlay_.get());
+    notice_ = std::make_unique<platform::NoticeOverlay>(engine_->time());
+    presenter_->setNotice(notice_.get());
+    engine_->onSceneLoadFailed(nullptr, [this](const std::string& name, const std::string& why) {
+        notice_->show("Scene \"" + name + "\" did not load: " + why);
+    });
     undrawn_ = std::make_unique<UndrawnFrames>(*renderer_);
     engine_->setPresenter(undrawn_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());
@@ -130,11 +136,26 @@ int GameSession::start(const Backends& backends) {
     return 0;
 }
 
-void GameSession::drawEveryFrame() {
+void GameSession::drawEveryFrame(FirstScene first) {
     engine_->setPresenter(presenter_.get());
     // Each scene's pictures are made while it loads, so that no frame stalls to rasterise.
-    if (engine_->scene()) presenter_->prepare(*engine_->scene());
-    engine_->onSceneLoaded(nullptr, [this](platform::Scene& scene) { presenter_->prepare(scene); });
+    engine_->onSceneLoaded(nullptr, [this](platform::Scene& scene) {
+        firstScenePending_ = false;
+        presenter_->prepare(scene);
+    });
+    if (!engine_->scene()) return;
+    if (first == FirstScene::PreparedBeforeItsFirstFrame) {
+        presenter_->prepare(*engine_->scene());
+        if (startup_) startup_->mark("scene prepared");
+        return;
+    }
+    firstScenePending_ = true;
+    engine_->onFrameBegin(nullptr, [this, begun = 0]() mutable {
+        if (++begun != 2 || !firstScenePending_) return;
+        firstScenePending_ = false;
+        presenter_->prepare(*engine_->scene());
+        if (startup_) startup_->mark("scene prepared");
+    });
 }
 
 void GameSession::feedInput(std::int64_t frame) {

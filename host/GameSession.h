@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalServices.h"
 #include "platform/ui/AdOverlay.h"
+#include "platform/ui/NoticeOverlay.h"
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -65,11 +66,17 @@ public:
     platform::Window* window() { return window_.get(); }
     // Valid after a successful start().
     platform::LocalServices& services() { return *services_; }
+    // What is shown over the scene now (a scene that did not load); valid after start().
+    const platform::NoticeOverlay& notice() const { return *notice_; }
 
+    // When drawEveryFrame makes the current scene's pictures (ScenePresenter::prepare): before
+    // its first frame, or at the begin of the frame after it, so that the first frame, which then
+    // rasterises only what it shows, is on the screen sooner (the window's start).
+    enum class FirstScene { PreparedBeforeItsFirstFrame, PreparedAfterItsFirstFrame };
     // Draws every frame from now on (the window); without it frames are not drawn at all (but
-    // still end, see UndrawnFrames). The current scene and each one loaded later are prepared
-    // first (ScenePresenter::prepare).
-    void drawEveryFrame();
+    // still end, see UndrawnFrames). The current scene is prepared as `first` says, each one
+    // loaded later as it loads.
+    void drawEveryFrame(FirstScene first = FirstScene::PreparedBeforeItsFirstFrame);
     // Feeds the script's events of `frame` (1: the first frame) into the input; its focus lines
     // reach the engine's focus listeners.
     void feedInput(std::int64_t frame);
@@ -101,8 +108,11 @@ private:
     std::unique_ptr<CapturingRenderer> capturing_;
     std::unique_ptr<platform::ScenePresenter> presenter_;
     std::unique_ptr<platform::AdOverlay> adOverlay_;
+    std::unique_ptr<platform::NoticeOverlay> notice_;
     std::unique_ptr<UndrawnFrames> undrawn_;
     std::unique_ptr<platform::InputRecorder> recorder_;
+    // The first scene's pictures are still to be made (FirstScene::PreparedAfterItsFirstFrame).
+    bool firstScenePending_ = false;
 };
 
 }  // namespace host

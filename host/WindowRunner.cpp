@@ -27,7 +27,8 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
     backends.width = options_.width > 0 ? options_.width : defaultWidth;
     backends.height = options_.height > 0 ? options_.height : defaultHeight;
     if (int status = session.start(backends); status != 0) return status;
-    session.drawEveryFrame();
+    // The player sees the first frame before the rest of the scene's pictures are made.
+    session.drawEveryFrame(GameSession::FirstScene::PreparedAfterItsFirstFrame);
     if (recording) session.startRecording();
 
     using Clock = std::chrono::steady_clock;

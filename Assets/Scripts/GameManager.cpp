@@ -1,6 +1,7 @@
 #include "GameManager.h"
 
 #include <string>
+#include <utility>
 
 #include "DataManager.h"
 #include "adManager.h"
@@ -137,6 +138,9 @@ void GameManager::onStart() {
     engine().onFocusChanged(this, [this](bool hasFocus) {
         if (!hasFocus) PauseGame();
     });
+    engine().onSceneLoadFailed(this, [this](const std::string& name, const std::string&) {
+        if (name == "Menu") MenuLoadFailed();
+    });
     setActive(BlockLayer.get(), false);
     Sound_On_Off = 1;
     MenuChecker = false;
@@ -205,10 +209,19 @@ void GameManager::ResumeGame() {
 
 void GameManager::ExittoMainMenu() {
     PlayEffect(TouchSound.get());
+    timeScaleBeforeExit_ = engine().time().timeScale();
     if (adManager::interstitialBefore(4, 2)) return;
     engine().time().setTimeScale(1.0f);
     hideBanner();
     engine().loadScene("Menu");
+}
+
+void GameManager::MenuLoadFailed() {
+    if (!timeScaleBeforeExit_) return;
+    engine().time().setTimeScale(*std::exchange(timeScaleBeforeExit_, std::nullopt));
+    if (pauseMenuOpen())
+        if (adManager* ads = adManager::_instance()) ads->ShowBannerAD();
+    log().info("the menu did not load; the stage stays as it was");
 }
 
 void GameManager::SoundOnAndOff() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -18,7 +19,9 @@ class UiText;
 // how-to-play panel, pause, resume and quit, the stage's sound switch, and the next-stage button
 // with its star rule and its interstitial rhythm. Owns the sound multiplier and the menu flag.
 // Losing focus (another window, the background) pauses the stage as the pause button does; the
-// back key opens the pause menu, or resumes when the pause menu is the one open.
+// back key opens the pause menu, or resumes when the pause menu is the one open. A quit to the
+// menu whose "Menu" load fails (now or after its ad) puts the time scale and the banner back as
+// they were, so a paused stage stays paused with its pause menu working.
 class GameManager : public platform::Component {
 public:
     GameManager();
@@ -83,6 +86,10 @@ private:
     void NextStageTransition();
     platform::Routine TurnOffBlockLyaer();
 
+    void MenuLoadFailed();
+
     float OriginalSound = 0.0f;
     int unlockedStage = 24;
+    // The time scale when the player last asked to quit to the menu; empty when no quit waits.
+    std::optional<float> timeScaleBeforeExit_;
 };

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/AdOverlay.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/NoticeOverlay.h"
 
 namespace platform {
 
@@ -118,6 +119,7 @@ void ScenePresenter::present(Scene& scene) {
         for (Canvas* canvas : canvases_) canvas->draw(painter);
     }
     if (overlay_) overlay_->draw(renderer_.screenPainter());
+    if (notice_) notice_->draw(renderer_.screenPainter(), renderer_.width(), renderer_.height());
     renderer_.endFrame();
 }
 

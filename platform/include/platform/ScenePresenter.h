@@ -10,13 +10,14 @@ namespace platform {
 
 class Camera;
 class AdOverlay;
+class NoticeOverlay;
 class Canvas;
 class Renderer;
 
 // Draws the current scene at the end of every frame: cameras with a render target into their
 // targets, then the screen cameras in rising "order" (the screen is cleared to black when there
-// is none), then every canvas over them, then shows the frame. The host makes one per renderer
-// and hands it to engine.setPresenter(); it must outlive that use.
+// is none), then every canvas over them, the ad overlay and the notice, then shows the frame. The
+// host makes one per renderer and hands it to engine.setPresenter(); it must outlive that use.
 class ScenePresenter : public FramePresenter {
 public:
     explicit ScenePresenter(Renderer& renderer) : renderer_(renderer) {}
@@ -30,12 +31,15 @@ public:
     RasterWork prepare(Scene& scene);
     // Drawn over every canvas, last (null: none). It must outlive its use here.
     void setOverlay(const AdOverlay* overlay) { overlay_ = overlay; }
+    // Drawn over that again (null: none); it must outlive its use here.
+    void setNotice(const NoticeOverlay* notice) { notice_ = notice; }
 
 private:
     void collect(Scene& scene);
 
     Renderer& renderer_;
     const AdOverlay* overlay_ = nullptr;
+    const NoticeOverlay* notice_ = nullptr;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     // The scene's cameras and canvases in hierarchy order, looked up again only when its set of

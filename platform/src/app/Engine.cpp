@@ -69,6 +69,12 @@ void Engine::onSceneLoaded(const Component* owner, std::function<void(Scene&)> c
     sceneLoadedListeners_.add(owner, std::move(callback));
 }
 
+void Engine::onSceneLoadFailed(
+    const Lifetime* owner,
+    std::function<void(const std::string& name, const std::string& why)> callback) {
+    sceneLoadFailedListeners_.add(owner, std::move(callback));
+}
+
 void Engine::onFocusChanged(const Component* owner, std::function<void(bool)> callback) {
     focusListeners_.add(owner, std::move(callback));
 }
@@ -157,7 +163,12 @@ void Engine::frame(float seconds) {
     if (!pendingScene_.empty()) {
         std::string name = std::exchange(pendingScene_, {});
         std::string error;
-        if (!loadSceneNow(name, error)) log_.error(error);
+        if (!loadSceneNow(name, error)) {
+            log_.error("scene \"" + name + "\" did not load" +
+                       (scene_ ? ", \"" + scene_->name() + "\" stays" : std::string()) + ": " +
+                       error);
+            sceneLoadFailedListeners_.call(name, error);
+        }
     }
     if (presenter_ && scene_) presenter_->present(*scene_);
 }

@@ -155,3 +155,30 @@ TEST_F(FrameLoop, SettingASceneDropsAStaleLoadRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoop, AFailedLoadKeepsTheSceneAndTellsWhoListens) {
+    Scene* before = engine.scene();
+    std::vector<std::string> failed;
+    engine.onSceneLoadFailed(recorder, [&](const std::string& name, const std::string& why) {
+        failed.push_back(name);
+        EXPECT_NE(why.find("NoSuchScene"), std::string::npos) << why;
+    });
+    engine.frame(0.02f);
+    trace.clear();
+    engine.log().startCapture();
+    engine.loadScene("NoSuchScene");
+    engine.frame(0.02f);
+    EXPECT_EQ(failed, std::vector<std::string>{"NoSuchScene"});
+    EXPECT_EQ(engine.scene(), before);
+    EXPECT_EQ(engine.scene()->find("A"), &recorder->object());
+    EXPECT_EQ(engine.log().errorCount(), 1);
+    EXPECT_TRUE(
+        engine.log().capturedContains("scene \"NoSuchScene\" did not load, \"Loop\" stays"));
+    // The scene runs on as before: no hook ran twice and none was skipped.
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"physics", "after-step", "frame", "routine", "late"}));
+}
+
+}  // namespace

@@ -89,6 +89,13 @@ public:
     // Called after each scene load with the new scene; the subscription lives as long as the
     // owner (a component, or null for the engine's lifetime).
     void onSceneLoaded(const Component* owner, std::function<void(Scene&)> callback);
+    // Called when a load asked for with loadScene fails at the frame's load point, with the
+    // scene's name and why (the error is logged too). The current scene stays exactly as it was,
+    // so whoever asked can put back what it changed in expecting the load (a paused stage its
+    // time scale). The subscription lives as long as the owner (null: the engine's lifetime).
+    void onSceneLoadFailed(
+        const Lifetime* owner,
+        std::function<void(const std::string& name, const std::string& why)> callback);
 
     // Copies a template into the current scene at a position, at the top level, with no
     // rotation. Null (with an error logged) when the template is missing or faulty.
@@ -162,6 +169,7 @@ private:
     std::vector<Ref<SceneObject>> keptObjects_;
     std::vector<DelayedCall> delayedCalls_;
     ListenerList<Scene&> sceneLoadedListeners_;
+    ListenerList<const std::string&, const std::string&> sceneLoadFailedListeners_;
     ListenerList<bool> focusListeners_;
     ListenerList<> frameBeginListeners_;
     std::unordered_map<std::type_index, void*> services_;
