@@ -74,8 +74,8 @@ public:
         SoakPlayer::Counts input;
         std::vector<std::string> problems;  // the first few, each with its scene and frame
         int problemCount = 0;
-        // Scenes the game's buttons load that are not shipped yet (the title menu, stages after
-        // the last), with how often: the game logs an error and stays where it is, as the README
+        // Scenes the game's buttons load that are not shipped yet (stages after the last), with
+        // how often: the game logs an error and stays where it is, as the README
         // says. Any other error is a problem.
         std::map<std::string, int> unshippedLoads;
     };
