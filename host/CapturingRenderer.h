@@ -43,6 +43,7 @@ public:
     void renderCamera(const platform::Camera& camera) override { inner_.renderCamera(camera); }
     void clearScreen(platform::Color color) override { inner_.clearScreen(color); }
     platform::Painter& screenPainter() override { return inner_.screenPainter(); }
+    void useAssets(const std::filesystem::path& assets) override { inner_.useAssets(assets); }
     bool readPixels(int x, int y, int width, int height, platform::PixelFormat format,
                     std::vector<std::uint8_t>& out) override {
         return inner_.readPixels(x, y, width, height, format, out);

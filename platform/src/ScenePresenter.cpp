@@ -10,6 +10,7 @@
 #include "platform/ui/AdOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/NoticeOverlay.h"
+#include "platform/ui/UiGraphic.h"
 
 namespace platform {
 
@@ -108,15 +109,28 @@ RasterWork ScenePresenter::prepare(Scene& scene) {
 void ScenePresenter::present(Scene& scene) {
     collect(scene);
     renderer_.beginFrame();
+    // What a widget covering the whole screen in an opaque colour hides (the start-up cover over
+    // the menu) is left undrawn: the frame is the same, and its pictures need not be made yet.
+    std::size_t firstCanvas = 0;
+    const UiGraphic* cover = nullptr;
+    for (std::size_t i = canvases_.size(); i-- > 0 && !cover;) {
+        cover = canvases_[i]->lastScreenCover(renderer_.width(), renderer_.height());
+        firstCanvas = i;
+    }
     bool screenDrawn = false;
     for (Camera* camera : cameras_) {
-        if (!camera->target() && !screenDrawn) screenDrawn = true;
+        if (!camera->target()) {
+            if (cover) continue;
+            screenDrawn = true;
+        }
         renderer_.renderCamera(*camera);
     }
-    if (!screenDrawn) renderer_.clearScreen({0.0f, 0.0f, 0.0f, 1.0f});
+    if (!screenDrawn && !cover) renderer_.clearScreen({0.0f, 0.0f, 0.0f, 1.0f});
     if (!canvases_.empty()) {
+        if (cover) renderer_.useAssets(scene.context().assetsPath());
         Painter& painter = renderer_.screenPainter();
-        for (Canvas* canvas : canvases_) canvas->draw(painter);
+        for (std::size_t i = cover ? firstCanvas : 0; i < canvases_.size(); ++i)
+            canvases_[i]->draw(painter, i == firstCanvas ? cover : nullptr);
     }
     if (overlay_) overlay_->draw(renderer_.screenPainter());
     if (notice_) notice_->draw(renderer_.screenPainter(), renderer_.width(), renderer_.height());

@@ -16,7 +16,8 @@ class Renderer;
 
 // Draws the current scene at the end of every frame: cameras with a render target into their
 // targets, then the screen cameras in rising "order" (the screen is cleared to black when there
-// is none), then every canvas over them, the ad overlay and the notice, then shows the frame. The
+// is none), then every canvas over them, the ad overlay and the notice, then shows the frame. What
+// an opaque widget covering the whole screen hides (Canvas::lastScreenCover) is left undrawn. The
 // host makes one per renderer and hands it to engine.setPresenter(); it must outlive that use.
 class ScenePresenter : public FramePresenter {
 public:

@@ -50,14 +50,36 @@ Canvas* Canvas::parentCanvas() const {
     return parent ? of(*parent) : nullptr;
 }
 
-void Canvas::draw(Painter& painter) {
+void Canvas::draw(Painter& painter, const UiGraphic* from) {
     object().visit(false, [&](const SceneObject& o) {
         if (o.isDestroyPending()) return true;
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->enabled())
-                g->drawUi(painter, *this);
+            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->enabled()) {
+                if (g == from) from = nullptr;
+                if (!from) g->drawUi(painter, *this);
+            }
         return true;
     });
+}
+
+const UiGraphic* Canvas::lastScreenCover(int width, int height) const {
+    const UiGraphic* cover = nullptr;
+    object().visit(false, [&](const SceneObject& o) {
+        if (o.isDestroyPending()) return true;
+        for (const auto& c : o.components()) {
+            const auto* image = dynamic_cast<const UiImage*>(c.get());
+            if (!image || !image->enabled() || !image->sprite().empty() || image->color().a < 1.0f)
+                continue;
+            const UiRect* rect = o.getComponent<UiRect>();
+            if (!rect) continue;
+            const Rect r = rect->screenRect();
+            if (r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= float(width) &&
+                r.max.y >= float(height))
+                cover = image;
+        }
+        return true;
+    });
+    return cover;
 }
 
 void Canvas::prepare(Painter& painter) {

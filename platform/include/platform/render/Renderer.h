@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     virtual void clearScreen(Color color) = 0;
     // A painter for the screen in screen pixels (the UI); valid until the next renderer call.
     virtual Painter& screenPainter() = 0;
+    // Where art and fonts are read from: the Assets folder of the scene being drawn. Rendering a
+    // camera or preparing a scene sets it too; a frame that draws only widgets sets it here.
+    virtual void useAssets(const std::filesystem::path& assets) = 0;
 
     // Copies a rectangle of the active target (x, y from its top-left corner, rows top to
     // bottom, tightly packed) into `out`. False, with `out` emptied, when the rectangle is not

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class UiGraphic;
+
 class Painter;
 class Scene;
 
@@ -44,8 +46,13 @@ public:
     Canvas* parentCanvas() const;
 
     // Draws the enabled widgets of this canvas's subtree in hierarchy order: a parent before its
-    // children, so children appear on top; an object's widgets in component order.
-    void draw(Painter& painter);
+    // children, so children appear on top; an object's widgets in component order. With `from`
+    // (one of them), the widgets before it are left out.
+    void draw(Painter& painter, const UiGraphic* from = nullptr);
+    // The last widget in drawing order that hides everything drawn before it on a screen of
+    // `width` × `height` pixels: an enabled plain-colour UiImage, fully opaque, whose rect holds
+    // the whole screen (the start-up cover). Null when there is none.
+    const UiGraphic* lastScreenCover(int width, int height) const;
     // Has the painter make ahead what every widget of the subtree can show, whether or not it is
     // switched on or its object active (see UiGraphic::prepareUi).
     void prepare(Painter& painter);

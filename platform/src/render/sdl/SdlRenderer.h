@@ -44,6 +44,7 @@ public:
     void renderCamera(const Camera& camera) override;
     void clearScreen(Color color) override;
     Painter& screenPainter() override;
+    void useAssets(const std::filesystem::path& assets) override { useFolders(assets); }
     bool readPixels(int x, int y, int width, int height, PixelFormat format,
                     std::vector<std::uint8_t>& out) override;
     void beginFrame() override {
