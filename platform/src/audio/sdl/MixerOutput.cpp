@@ -4,9 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
+#include "core/sdl/LoadedLibrary.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 
@@ -20,7 +20,7 @@ int mixerVolume(float volume) {
 
 // SDL2_mixer is opened when a window asks for sound, not with the program: its decoders bring
 // dozens of libraries whose loading was a tenth of every headless run, and a headless run plays
-// silently. Opened once and kept.
+// silently.
 struct Mixer {
     decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
@@ -38,29 +38,19 @@ struct Mixer {
 const Mixer& mixer() {
     static const Mixer loaded = [] {
         Mixer m;
-        void* library = nullptr;
-        for (const char* name :
-             {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"})
-            if ((library = SDL_LoadObject(name))) break;
-        if (!library) {
-            m.error = std::string("cannot load SDL2_mixer: ") + SDL_GetError();
-            return m;
-        }
-        auto bind = [&](auto& function, const char* symbol) {
-            void* found = SDL_LoadFunction(library, symbol);
-            if (!found && m.error.empty()) m.error = std::string("SDL2_mixer lacks ") + symbol;
-            std::memcpy(&function, &found, sizeof found);
-        };
-        bind(m.OpenAudio, "Mix_OpenAudio");
-        bind(m.CloseAudio, "Mix_CloseAudio");
-        bind(m.AllocateChannels, "Mix_AllocateChannels");
-        bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-        bind(m.FreeChunk, "Mix_FreeChunk");
-        bind(m.GroupAvailable, "Mix_GroupAvailable");
-        bind(m.HaltChannel, "Mix_HaltChannel");
-        bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
-        bind(m.Playing, "Mix_Playing");
-        bind(m.Volume, "Mix_Volume");
+        LoadedLibrary library(
+            {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"});
+        library.bind(m.OpenAudio, "Mix_OpenAudio");
+        library.bind(m.CloseAudio, "Mix_CloseAudio");
+        library.bind(m.AllocateChannels, "Mix_AllocateChannels");
+        library.bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+        library.bind(m.FreeChunk, "Mix_FreeChunk");
+        library.bind(m.GroupAvailable, "Mix_GroupAvailable");
+        library.bind(m.HaltChannel, "Mix_HaltChannel");
+        library.bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+        library.bind(m.Playing, "Mix_Playing");
+        library.bind(m.Volume, "Mix_Volume");
+        m.error = library.error();
         return m;
     }();
     return loaded;
