@@ -247,6 +247,7 @@ void StartLine::resetBody() {
     if (StopMenu) StopMenu->setActive(false);
     if (ClearMenu) ClearMenu->setActive(false);
     engine().time().setTimeScale(1.0f);
+    engine().restartPhysicsSteps();
     if (PlayerRigidBody) PlayerRigidBody->setKinematic(false);
     if (Clear* clear = ClearScriptHere.get()) {
         clear->MovePossible = 1;

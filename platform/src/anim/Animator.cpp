@@ -156,6 +156,11 @@ bool Animator::isTriggerSet(std::string_view name) {
     return i >= 0 && parameters_[i] != 0.0f;
 }
 
+void Animator::onCreate() {
+    // The controller is read while the scene loads, not in its first frame.
+    ensureController();
+}
+
 void Animator::onStart() {
     begun_ = true;
     if (ensureController()) ensureTargets();

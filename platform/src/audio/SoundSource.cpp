@@ -27,14 +27,16 @@ AudioDevice& SoundSource::device() const {
 
 void SoundSource::onCreate() {
     volume_ = AudioDevice::clampVolume(volume_);
+    // Loading while the scene loads keeps the clip's decoding out of the first play and out of
+    // the scene's first frame (on the host's device; the engine makes its own only when asked).
+    if (!clip_.empty() && engine().service<AudioDevice>()) resolveClip();
 }
 
 void SoundSource::onStart() {
-    // Loading here keeps the first play of a clip from decoding in the middle of a run.
     if (playOnStart_)
         play();
     else if (!clip_.empty())
-        resolveClip();
+        resolveClip();  // a clip set since the scene loaded
 }
 
 void SoundSource::onDisable() {

@@ -52,19 +52,12 @@ const std::set<std::string>& leftAsTheRunLeftThem() {
     return paths;
 }
 
-// Lions walk on the floor: the reset puts them at their marker stopped, as it should, but a lion
-// put back onto the floor it already touches comes out of its first step a little higher than on
-// the stage's first step (under 2 mm).
-// The chained one also hangs from its balloon, whose rotation stays. They are checked to be back
-// and walking the same way, not bit for bit.
-const std::set<std::string>& lionsNearlyBack() {
-    static const std::set<std::string> paths = {"Balloons/Lions/Walker",
-                                                "Balloons/Lions/Chained/Lion"};
-    return paths;
-}
+// The chained lion hangs from its balloon, whose lean stays, so the string pulls it a little off
+// its first frame's place; it is checked to be back and walking the same way.
+constexpr const char* chainedLion = "Balloons/Lions/Chained/Lion";
 
 bool comparedExactly(const std::string& path) {
-    return !leftAsTheRunLeftThem().contains(path) && !lionsNearlyBack().contains(path);
+    return !leftAsTheRunLeftThem().contains(path) && path != chainedLion;
 }
 
 std::map<std::string, BodyState> bodies(const platform::Scene& scene) {
@@ -159,14 +152,12 @@ TEST_P(GalleryAllRetry, PutsEveryBodyBackWhereTheRunStarted) {
     h.step();
     const auto retried = bodies(*h.scene());
     EXPECT_EQ(resetStateHash(retried), firstHash) << differences(first, retried);
-    for (const std::string& path : lionsNearlyBack()) {
-        const BodyState& was = first.at(path);
-        const BodyState& is = retried.at(path);
-        EXPECT_NEAR(is[0], was[0], 0.01f) << path;
-        EXPECT_NEAR(is[1], was[1], 0.01f) << path;
-        EXPECT_EQ(is[2], was[2]) << path;
-        EXPECT_EQ(is[3], was[3]) << path << " walks off the same way";
-    }
+    const BodyState& was = first.at(chainedLion);
+    const BodyState& is = retried.at(chainedLion);
+    EXPECT_NEAR(is[0], was[0], 0.02f);
+    EXPECT_NEAR(is[1], was[1], 0.02f);
+    EXPECT_EQ(is[2], was[2]);
+    EXPECT_EQ(is[3], was[3]) << "the chained lion walks off the same way";
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Clear.h"
+#include "LionMove.h"
 #include "RotationStopZone.h"
 #include "StartLine.h"
 #include "platform/anim/Animator.h"
@@ -15,8 +16,9 @@ namespace {
 
 // The committed flight of the rotation gallery meets each of its pieces on the way to the goal:
 // it takes the gate's key (the bars rise and the lock shakes), passes over the monster its lion
-// set spinning, and halts the spinning one while it flies through that one's zone; a retry then
-// puts the waiting monster back to sleep on its round shape.
+// set spinning (catching the lion), and halts the spinning one while it flies through that one's
+// zone; a retry then puts the waiting monster back to sleep on its round shape and its lion back
+// on the ramp.
 TEST(GalleryRotation, TheFlightOpensTheGateHaltsTheSpinAndTheRetryPutsTheMonstersBack) {
     support::Harness h;
     ASSERT_TRUE(h.loadScene("Gallery_Rotation")) << h.lastError();
@@ -31,25 +33,29 @@ TEST(GalleryRotation, TheFlightOpensTheGateHaltsTheSpinAndTheRetryPutsTheMonster
     auto* waiting = h.component<platform::Animator>("Rotations/Waiting");
     auto* spinning = h.component<platform::Animator>("Rotations/Spinning");
     auto* zone = h.component<RotationStopZone>("Rotations/HaltZone");
-    ASSERT_TRUE(goal && gate && lock && waiting && spinning && zone);
+    auto* lion = h.component<LionMove>("Lions/Lion");
+    ASSERT_TRUE(goal && gate && lock && waiting && spinning && zone && lion);
     h.step();
     const float barsClosed = h.find("Gate/Gate/Bars")->position().y;
 
     bool shook = false;
     bool halted = false;
     bool waitingSpun = false;
+    bool caught = false;
     for (int frame = 0; frame < 60 * 30 && !goal->GameClear; ++frame) {
         h.step(1, *script);
         shook = shook || lock->isInState("LockShaking");
         halted = halted ||
                  (zone->insideObjectsCount == 1 && spinning->getFloat("RotationSpeed") == 0.0f);
         waitingSpun = waitingSpun || waiting->isInState("Rotation_Spin");
+        caught = caught || lion->isStucked;
     }
     ASSERT_TRUE(goal->GameClear);
     EXPECT_EQ(gate->getFloat("open"), 1.0f);
     EXPECT_FLOAT_EQ(h.find("Gate/Gate/Bars")->position().y, barsClosed + 4.2f);
     EXPECT_TRUE(shook);
     EXPECT_TRUE(waitingSpun) << "the lion set it spinning";
+    EXPECT_TRUE(caught) << "and the monster caught the lion";
     EXPECT_TRUE(h.component<platform::PolygonCollider>("Rotations/Waiting")->enabled());
     EXPECT_TRUE(halted) << "the character halted the spin in its zone";
     EXPECT_EQ(zone->insideObjectsCount, 0);
@@ -60,6 +66,9 @@ TEST(GalleryRotation, TheFlightOpensTheGateHaltsTheSpinAndTheRetryPutsTheMonster
     EXPECT_TRUE(h.component<platform::CircleCollider>("Rotations/Waiting")->enabled());
     EXPECT_FALSE(h.component<platform::PolygonCollider>("Rotations/Waiting")->enabled());
     EXPECT_TRUE(spinning->isInState("StartRotation_Animation"));
+    EXPECT_FALSE(lion->isStucked);
+    EXPECT_TRUE(h.component<platform::CircleCollider>("Lions/Lion")->enabled());
+    EXPECT_EQ(h.find("Lions/Lion")->position(), h.find("Lions/Start")->position());
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
 }
 

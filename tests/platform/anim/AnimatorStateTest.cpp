@@ -219,4 +219,15 @@ TEST_F(StateMachine, LoopingExitTimeMissedWaitsForTheNextLoop) {
     EXPECT_EQ(animator->currentState().name, "After");
 }
 
+// The controller is read as the scene goes live, not in its first frame; a missing one is named
+// then, once.
+TEST_F(StateMachine, TheControllerIsReadWhenTheSceneGoesLive) {
+    auto scene = std::make_unique<platform::Scene>(engine, "Anim");
+    scene->createObject("Root").addComponent<platform::Animator>().setController("Missing");
+    engine.setScene(std::move(scene));
+    EXPECT_TRUE(logged("no such animation controller")) << logText();
+    frames(2);
+    EXPECT_EQ(engine.log().errorCount(), 1) << logText();
+}
+
 }  // namespace

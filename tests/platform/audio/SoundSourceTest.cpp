@@ -201,4 +201,24 @@ TEST(SoundSourceDevice, PlaysOnTheDeviceTheHostAttached) {
         << "a destroyed source falls silent";
 }
 
+// A scene's clips are read as it goes live on the host's device, so neither its first frame nor
+// a first play decodes; a clip that cannot be read is named then.
+TEST(SoundSourceDevice, ReadsItsClipWhenTheSceneGoesLive) {
+    Log hostLog;
+    hostLog.setEchoToStderr(false);
+    auto device = createAudioDevice(AudioBackendKind::Silent, audiotest::shippedAudio(), hostLog);
+    Engine engine{
+        {std::filesystem::path(SKYROTOR_SOURCE_ASSETS), std::filesystem::temp_directory_path()}};
+    engine.log().setEchoToStderr(false);
+    engine.log().startCapture();
+    engine.attachService<AudioDevice>(device.get());
+    auto scene = std::make_unique<Scene>(engine, "Test");
+    scene->createObject("Speaker").addComponent<SoundSource>().setClip("NoSuchClip");
+    engine.setScene(std::move(scene));
+    EXPECT_EQ(engine.log().warningCount(), 1);
+    EXPECT_TRUE(engine.log().capturedContains("\"NoSuchClip\" of Speaker cannot be played"));
+    engine.frame(1.0f / 30.0f);
+    EXPECT_EQ(engine.log().warningCount(), 1) << "named once";
+}
+
 }  // namespace

@@ -52,5 +52,55 @@ TEST_F(PhysicsOverlaps, TriggerOnADisabledObjectEndsItsOverlaps) {
     EXPECT_EQ(ballSide.count("overlap-begin:Zone"), 2);
 }
 
+// Switches its own object's collider off when a touch begins, as a caught lion does.
+struct SwitchOffOnBegin : public Component {
+    void switchOff() { object().getComponent<Collider>()->setEnabled(false); }
+    void onContactBegin(const Contact&) override { switchOff(); }
+    void onOverlapBegin(const Overlap&) override { switchOff(); }
+    static void describe(ComponentTypeBuilder<SwitchOffOnBegin>&) {}
+};
+
+struct SwitchingOff {
+    const char* name;
+    bool trigger;
+    bool ballSwitches;  // else the zone does
+};
+
+void PrintTo(const SwitchingOff& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct PhysicsBeginEndedByOneSide : PhysicsScene, ::testing::WithParamInterface<SwitchingOff> {};
+
+// Whichever side Box2D lists first, the side that did not switch off hears the touch begin and
+// then end, and the one that switched off hears its own begin and end.
+TEST_P(PhysicsBeginEndedByOneSide, TheOtherSideStillHearsItBeginAndEnd) {
+    const SwitchingOff c = GetParam();
+    SceneObject& zone = object("Zone", {0, 0});
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({4, 1});
+    box.setTrigger(c.trigger);
+    auto& zoneSide = zone.addComponent<Recorder>();
+    SceneObject& o = object("Ball", {0, 1.2f});
+    ball(o).setVelocity({0, -5});
+    auto& ballSide = o.addComponent<Recorder>();
+    (c.ballSwitches ? o : zone).addComponent<SwitchOffOnBegin>();
+    steps(10);
+
+    const std::string kind = c.trigger ? "overlap-" : "";
+    EXPECT_EQ(zoneSide.events, std::vector<std::string>({kind + "begin:Ball", kind + "end:Ball"}));
+    EXPECT_EQ(ballSide.events, std::vector<std::string>({kind + "begin:Zone", kind + "end:Zone"}));
+    EXPECT_EQ(zoneSide.stepsOf, ballSide.stepsOf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsBeginEndedByOneSide,
+                         ::testing::Values(SwitchingOff{"TriggerBallSwitches", true, true},
+                                           SwitchingOff{"TriggerZoneSwitches", true, false},
+                                           SwitchingOff{"SolidBallSwitches", false, true},
+                                           SwitchingOff{"SolidZoneSwitches", false, false}),
+                         [](const ::testing::TestParamInfo<SwitchingOff>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace physics_test

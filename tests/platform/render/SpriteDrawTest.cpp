@@ -61,6 +61,35 @@ TEST_F(SpriteDraw, FlippingSwapsTheLeftAndRightHalves) {
     (void)plain;
 }
 
+// Art with a solid part, a gap and a see-through part, grown by half (a zoom): the first frame
+// at the new size stretches the old texture part by part, and each part lands where the art
+// settled at that size puts it, solid, empty and blended alike.
+TEST_F(SpriteDraw, AStretchedStandInKeepsItsSolidEmptyAndSeeThroughParts) {
+    writeArt("Parts",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 10\">"
+             "<rect x=\"0\" y=\"0\" width=\"16\" height=\"10\" fill=\"#ff0000\"/>"
+             "<rect x=\"24\" y=\"0\" width=\"16\" height=\"10\" fill=\"#0000ff\" "
+             "fill-opacity=\"0.5\"/></svg>");
+    addSprite("Green", {0.0f, 0.0f}, {20.0f, 10.0f}).setSortingLayer(-1);
+    Sprite& parts = addSprite("Parts", {0.0f, 0.0f}, {4.0f, 1.0f});
+    draw();
+    parts.setSize({6.0f, 1.5f});  // 60 × 15 px: x 70..130, rows 43..57
+    for (const char* frame : {"stretched", "settled"}) {
+        SCOPED_TRACE(frame);
+        draw();
+        EXPECT_EQ(pixel(71, 50), red);
+        EXPECT_EQ(pixel(93, 44), red);
+        EXPECT_EQ(pixel(69, 50), green);
+        EXPECT_EQ(pixel(80, 41), green);
+        EXPECT_EQ(pixel(100, 50), green);
+        const Rgb blended = pixel(120, 50);
+        EXPECT_EQ(blended.r, 0);
+        EXPECT_NEAR(blended.g, 127, 2);
+        EXPECT_NEAR(blended.b, 128, 2);
+        EXPECT_EQ(pixel(131, 50), green);
+    }
+}
+
 TEST_F(SpriteDraw, DrawOrderIsLayerThenOrderThenCreation) {
     struct Case {
         const char* name;

@@ -80,6 +80,7 @@ public:
     void clearTrigger(std::string_view name);
     bool isTriggerSet(std::string_view name);
 
+    void onCreate() override;
     void onStart() override;
     void onLateFrame() override;
 

@@ -108,6 +108,10 @@ public:
     // Runs one frame of unscaled length `seconds`.
     void frame(float seconds);
     int physicsStepsLastFrame() const { return stepsLastFrame_; }
+    // Drops the time gathered toward the next physics step, as a scene load does, so the next
+    // frame steps the world as a loaded scene's first frame does (a stage put back for a retry
+    // then plays its first frame again to the bit).
+    void restartPhysicsSteps() { physicsAccumulator_ = 0.0; }
     std::int64_t physicsStepCount() const { return physicsSteps_; }
 
     void setPresenter(FramePresenter* presenter) { presenter_ = presenter; }

@@ -175,25 +175,44 @@ void ContactTracker::dispatch() {
 template <class Deliver>
 void ContactTracker::eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver) {
     for (int s = 0; s < 2; ++s) {
-        if (!pair.alive) return;
+        if (!pair.alive) {
+            // The first side's begin ended the pair (it switched its own collider off, say). The
+            // touch still happened: the other side hears it begin and end, unless its own
+            // collider is gone too, so which side Box2D lists first decides nothing.
+            if (begin && s == 1 && !pair.announced[1] &&
+                pair.side[1].collider->isActiveAndEnabled()) {
+                bool delivering = true;
+                deliver(1, pair.side[1], pair.side[0], &delivering);
+                Ended ended;
+                ended.side[0] = pair.side[0];
+                ended.side[1] = pair.side[1];
+                ended.trigger = pair.trigger;
+                ended.announced[1] = true;
+                ended.relativeVelocity =
+                    velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
+                deliverEnd(ended);
+            }
+            return;
+        }
         if (begin) pair.announced[s] = true;
         if (!pair.announced[s]) continue;
-        deliver(s, pair.side[s], pair.side[1 - s]);
+        deliver(s, pair.side[s], pair.side[1 - s], &pair.alive);
     }
 }
 
 void ContactTracker::deliverPair(Pair& pair, bool begin) {
     if (pair.trigger) {
-        eachAnnouncedSide(pair, begin, [&](int, const Side& self, const Side& other) {
-            const Overlap overlap{other.object, other.collider, self.collider, other.body};
-            if (begin) {
-                deliverSide(
-                    self, [&](Component& c) { c.onOverlapBegin(overlap); }, &pair.alive);
-            } else {
-                deliverSide(
-                    self, [&](Component& c) { c.onOverlapContinue(overlap); }, &pair.alive);
-            }
-        });
+        eachAnnouncedSide(
+            pair, begin, [&](int, const Side& self, const Side& other, const bool* alive) {
+                const Overlap overlap{other.object, other.collider, self.collider, other.body};
+                if (begin) {
+                    deliverSide(
+                        self, [&](Component& c) { c.onOverlapBegin(overlap); }, alive);
+                } else {
+                    deliverSide(
+                        self, [&](Component& c) { c.onOverlapContinue(overlap); }, alive);
+                }
+            });
         return;
     }
 
@@ -218,24 +237,25 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
     c.contactCount = static_cast<int>(c.points.size());
     Vec2 relative =
         begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
-    eachAnnouncedSide(pair, begin, [&](int s, const Side& self, const Side& other) {
-        if (s == 1) {
-            for (ContactPoint& point : c.points) point.normal = -point.normal;
-            relative = -relative;
-        }
-        c.other = other.object;
-        c.otherCollider = other.collider;
-        c.collider = self.collider;
-        c.otherBody = other.body;
-        c.relativeVelocity = relative;
-        if (begin) {
-            deliverSide(
-                self, [&](Component& receiver) { receiver.onContactBegin(c); }, &pair.alive);
-        } else {
-            deliverSide(
-                self, [&](Component& receiver) { receiver.onContactContinue(c); }, &pair.alive);
-        }
-    });
+    eachAnnouncedSide(
+        pair, begin, [&](int s, const Side& self, const Side& other, const bool* alive) {
+            if (s == 1) {
+                for (ContactPoint& point : c.points) point.normal = -point.normal;
+                relative = -relative;
+            }
+            c.other = other.object;
+            c.otherCollider = other.collider;
+            c.collider = self.collider;
+            c.otherBody = other.body;
+            c.relativeVelocity = relative;
+            if (begin) {
+                deliverSide(
+                    self, [&](Component& receiver) { receiver.onContactBegin(c); }, alive);
+            } else {
+                deliverSide(
+                    self, [&](Component& receiver) { receiver.onContactContinue(c); }, alive);
+            }
+        });
 }
 
 void ContactTracker::deliverEnd(const Ended& ended) {

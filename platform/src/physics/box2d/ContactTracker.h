@@ -74,10 +74,11 @@ private:
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
     void compact();
     void deliverPair(Pair& pair, bool begin);
-    // Calls deliver(s, self, other) for each side that was told the pair began (telling it now
-    // when `begin`), until a callback ends the pair.
+    // Calls deliver(s, self, other, alive) for each side that was told the pair began (telling
+    // it now when `begin`), until a callback ends the pair; a begin ended by side 0's callback
+    // still reaches side 1 (if its collider is on), followed by the end.
     template <class Deliver>
-    static void eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver);
+    void eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver);
     void deliverEnd(const Ended& ended);
 
     std::vector<Pair> pairs_;  // in the order they first touched; dead ones compacted away

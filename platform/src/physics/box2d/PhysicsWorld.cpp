@@ -273,3 +273,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
 }
 
 }  // namespace platform
+
+// Box2D times each step and each island of it for its profile (b2World::GetProfile), which
+// nothing here reads; those clock reads were about a tenth of a headless run. Box2D's own calls
+// to its timer go through the dynamic linker, so these definitions in the program stand in for
+// the library's, and the profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

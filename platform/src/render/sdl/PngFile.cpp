@@ -1,11 +1,11 @@
 #include "platform/render/PngFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
 #include "platform/core/Files.h"
+#include "render/sdl/SdlLibraries.h"
 
 namespace platform {
 
@@ -55,8 +55,13 @@ bool writePng(const std::filesystem::path& path, int width, int height,
         return false;
     }
     std::string bytes;
+    if (!sdlImage().error.empty()) {
+        SDL_FreeSurface(surface);
+        error = path.string() + ": cannot encode the PNG: " + sdlImage().error;
+        return false;
+    }
     SDL_RWops* stream = openStringStream(bytes);
-    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
+    const bool encoded = stream && sdlImage().SavePNG_RW(surface, stream, 1) == 0;
     SDL_FreeSurface(surface);
     if (!encoded) {
         error = path.string() + ": cannot encode the PNG: " + SDL_GetError();
@@ -73,7 +78,8 @@ bool writePng(const std::filesystem::path& path, int width, int height,
 
 bool readPng(const std::filesystem::path& path, int& width, int& height,
              std::vector<std::uint8_t>& rgb) {
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!sdlImage().error.empty()) return false;
+    SDL_Surface* loaded = sdlImage().Load(path.string().c_str());
     if (!loaded) return false;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);

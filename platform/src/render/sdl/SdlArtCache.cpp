@@ -1,7 +1,5 @@
 #include "render/sdl/SdlArtCache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/AssetFiles.h"
+#include "render/sdl/SdlLibraries.h"
 
 namespace platform {
 
@@ -197,13 +196,18 @@ SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
 
 bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,
                             const Region* region, const Bake* bake) {
+    if (const std::string& missing = sdlImage().error; !missing.empty()) {
+        art.broken = true;
+        log_.error("art \"" + art.name + "\" cannot be drawn: " + missing);
+        return false;
+    }
     std::string text = sizedSvg(art.svg, width, height, region);
     SDL_RWops* source = SDL_RWFromConstMem(text.data(), int(text.size()));
-    SDL_Surface* loaded = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
+    SDL_Surface* loaded = source ? sdlImage().LoadSizedSVG_RW(source, width, height) : nullptr;
     if (source) SDL_RWclose(source);
     if (!loaded) {
         art.broken = true;
-        log_.error("art \"" + art.name + "\" cannot be drawn: " + IMG_GetError());
+        log_.error("art \"" + art.name + "\" cannot be drawn: " + SDL_GetError());
         return false;
     }
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

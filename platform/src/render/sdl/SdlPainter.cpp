@@ -207,24 +207,48 @@ void SdlPainter::copyVisiblePart(const SdlArtCache::Picture& picture, const SDL_
         copyExact(picture, dst, color, blend);
         return;
     }
-    // A stretched copy (art larger than the cache's largest side, or a zoom's stand-in): the
-    // software renderer scales through a scratch image of the whole source, so hand it only the
-    // part that lands on the screen.
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255 &&
+                       blend == BlendMode::Alpha;
+    if (!plain || !art_.software()) {
+        tint(picture.texture, color, blend);
+        stretchPart(picture.texture, {0, 0, picture.width, picture.height}, dst);
+        return;
+    }
+    // Untinted art stretched on the software renderer (a zoom's stand-in): as copySpans does,
+    // span by span, so solid parts are stretched without blending and empty ones skipped. Each
+    // span's edges are the picture's edges scaled, so neighbours meet without a gap.
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    const double kx = double(dst.w) / picture.width, ky = double(dst.h) / picture.height;
+    auto x = [&](int px) { return dst.x + int(std::lround(px * kx)); };
+    auto y = [&](int py) { return dst.y + int(std::lround(py * ky)); };
+    for (const ArtCoverage::Span& span : picture.coverage.spans()) {
+        const SDL_Rect to{x(span.x), y(span.y), x(span.x + span.width) - x(span.x),
+                          y(span.y + span.height) - y(span.y)};
+        if (to.w < 1 || to.h < 1) continue;
+        SDL_SetTextureBlendMode(picture.texture, span.kind == ArtCoverage::Kind::Opaque
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
+        stretchPart(picture.texture, {span.x, span.y, span.width, span.height}, to);
+    }
+}
+
+void SdlPainter::stretchPart(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+    // The software renderer scales through a scratch image of the whole source, so hand it only
+    // the part that lands on the screen.
     const SDL_Rect screen{0, 0, view_.width, view_.height};
     SDL_Rect visible;
-    if (!SDL_IntersectRect(&dst, &screen, &visible)) return;
-    const int textureW = picture.width, textureH = picture.height;
-    const double sx = double(textureW) / dst.w, sy = double(textureH) / dst.h;
-    int x0 = int(std::floor((visible.x - dst.x) * sx));
-    int y0 = int(std::floor((visible.y - dst.y) * sy));
-    int x1 = std::min(textureW, int(std::ceil((visible.x + visible.w - dst.x) * sx)));
-    int y1 = std::min(textureH, int(std::ceil((visible.y + visible.h - dst.y) * sy)));
-    SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (!SDL_IntersectRect(&to, &screen, &visible)) return;
+    const double sx = double(from.w) / to.w, sy = double(from.h) / to.h;
+    int x0 = int(std::floor((visible.x - to.x) * sx));
+    int y0 = int(std::floor((visible.y - to.y) * sy));
+    int x1 = std::min(from.w, int(std::ceil((visible.x + visible.w - to.x) * sx)));
+    int y1 = std::min(from.h, int(std::ceil((visible.y + visible.h - to.y) * sy)));
+    SDL_Rect src{from.x + x0, from.y + y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     // The whole source pixels taken may reach a little past the visible part; map them back.
-    SDL_Rect to{dst.x + int(std::lround(x0 / sx)), dst.y + int(std::lround(y0 / sy)),
+    SDL_Rect at{to.x + int(std::lround(x0 / sx)), to.y + int(std::lround(y0 / sy)),
                 int(std::lround(src.w / sx)), int(std::lround(src.h / sy))};
-    tint(picture.texture, color, blend);
-    SDL_RenderCopy(renderer_, picture.texture, &src, &to);
+    SDL_RenderCopy(renderer_, texture, &src, &at);
 }
 
 void SdlPainter::drawLine(Vec2 from, Vec2 to, float width, Color color) {

@@ -41,6 +41,8 @@ private:
                    BlendMode blend);
     void copyVisiblePart(const SdlArtCache::Picture& picture, const SDL_Rect& dst, SDL_Color color,
                          BlendMode blend);
+    // The part `from` of a texture stretched over `to`, of which only what reaches the screen.
+    void stretchPart(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
     void fillRect(const SDL_Rect& dst, SDL_Color color);
     void drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
     void drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],

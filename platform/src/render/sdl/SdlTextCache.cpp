@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "render/sdl/SdlLibraries.h"
 
 namespace platform {
 
@@ -48,14 +49,21 @@ int wrappedAlign(TextAlign align) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(Log& log) : log_(log) {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) log_.error(std::string("text cannot be drawn: ") + TTF_GetError());
-}
+SdlTextCache::SdlTextCache(Log& log) : log_(log) {}
 
 SdlTextCache::~SdlTextCache() {
     clear();
-    if (ttfReady_) TTF_Quit();
+    if (ttfReady_) sdlTtf().Quit();
+}
+
+bool SdlTextCache::ttfReady() {
+    if (ttfTried_) return ttfReady_;
+    ttfTried_ = true;
+    const SdlTtf& ttf = sdlTtf();
+    ttfReady_ = ttf.error.empty() && ttf.Init() == 0;
+    if (!ttfReady_)
+        log_.error("text cannot be drawn: " + (ttf.error.empty() ? SDL_GetError() : ttf.error));
+    return ttfReady_;
 }
 
 std::filesystem::path SdlTextCache::uiFontPath() {
@@ -80,7 +88,8 @@ void SdlTextCache::setFolder(const std::filesystem::path& folder) {
 void SdlTextCache::clear() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [key, f] : fonts_)
+        if (f) sdlTtf().CloseFont(f);
     fonts_.clear();
 }
 
@@ -115,9 +124,9 @@ TTF_Font* SdlTextCache::font(std::string_view name, int pixelSize) {
     }
     TTF_Font* opened = nullptr;
     if (!file.empty()) {
-        opened = TTF_OpenFontIndex(file.string().c_str(), pixelSize, 0);
+        opened = sdlTtf().OpenFontIndex(file.string().c_str(), pixelSize, 0);
         if (!opened && reported_.insert("open:" + file.string()).second)
-            log_.error("font " + file.string() + " cannot be opened: " + TTF_GetError());
+            log_.error("font " + file.string() + " cannot be opened: " + SDL_GetError());
     }
     fonts_.emplace(std::move(key), opened);
     return opened;
@@ -126,7 +135,7 @@ TTF_Font* SdlTextCache::font(std::string_view name, int pixelSize) {
 void SdlTextCache::checkCoverage(TTF_Font* font, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = nextCodePoint(text, i);
-        if (cp == U'\n' || TTF_GlyphIsProvided32(font, Uint32(cp))) continue;
+        if (cp == U'\n' || sdlTtf().GlyphIsProvided32(font, Uint32(cp))) continue;
         if (reported_.size() < 256 && reported_.insert("text:" + std::string(text)).second)
             log_.warning("the UI font lacks characters of the text \"" + std::string(text) + "\"");
         return;
@@ -135,7 +144,7 @@ void SdlTextCache::checkCoverage(TTF_Font* font, std::string_view text) {
 
 SDL_Texture* SdlTextCache::texture(std::string_view fontName, std::string_view text, int pixelSize,
                                    TextAlign align, int& width, int& height) {
-    if (text.empty() || pixelSize < 1 || !renderer_ || !ttfReady_) return nullptr;
+    if (text.empty() || pixelSize < 1 || !renderer_ || !ttfReady()) return nullptr;
     bool wrapped = text.find('\n') != std::string_view::npos;
     key_.clear();
     key_.append(fontName);
@@ -160,10 +169,10 @@ SDL_Texture* SdlTextCache::texture(std::string_view fontName, std::string_view t
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (wrapped) {
-        TTF_SetFontWrappedAlign(f, wrappedAlign(align));
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, nulTerminated.c_str(), white, 0);
+        sdlTtf().SetFontWrappedAlign(f, wrappedAlign(align));
+        surface = sdlTtf().RenderUTF8_Blended_Wrapped(f, nulTerminated.c_str(), white, 0);
     } else {
-        surface = TTF_RenderUTF8_Blended(f, nulTerminated.c_str(), white);
+        surface = sdlTtf().RenderUTF8_Blended(f, nulTerminated.c_str(), white);
     }
     if (!surface) return nullptr;
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, surface);

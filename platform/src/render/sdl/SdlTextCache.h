@@ -56,10 +56,13 @@ private:
         bool kept;
     };
 
+    // SDL_ttf is started at the first text; false (logged once) when it cannot be.
+    bool ttfReady();
     TTF_Font* font(std::string_view name, int pixelSize);
     void checkCoverage(TTF_Font* font, std::string_view text);
 
     Log& log_;
+    bool ttfTried_ = false;
     bool ttfReady_ = false;
     SDL_Renderer* renderer_ = nullptr;
     std::filesystem::path folder_;
