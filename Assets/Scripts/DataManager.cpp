@@ -159,6 +159,7 @@ void DataManager::onCreate() {
 
 void DataManager::onStart() {
     if (Instance() != this) return;
+    launchedInMenu_ = scene().name() == "Menu";
     // Taken before anything that waits: a sign-in and first load that come back before the
     // analytics check would otherwise scale the menu music from a base of 0.
     captureMusicVolume();
@@ -201,9 +202,11 @@ void DataManager::OnServicesInitialised(const platform::ServiceStatus& status) {
 }
 
 // The end of the launch: from here on every scene load reaches the hand-over, so the menu the
-// application opened with never hands over to itself.
+// application opened with never hands over to itself. A manager that launched in another scene
+// (a stage started directly) counts that scene as the load before, so its first menu is filled.
 void DataManager::endLaunch() {
     captureMusicVolume();
+    if (!launchedInMenu_) SceneLoadCounter = std::max(SceneLoadCounter, 1);
     engine().onSceneLoaded(this, [this](platform::Scene& loaded) { OnSceneLoaded(loaded); });
 }
 

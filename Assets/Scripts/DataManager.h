@@ -179,5 +179,6 @@ private:
     // with, which nothing has changed yet.
     std::string storedJson_;
     bool musicVolumeCaptured_ = false;
+    bool launchedInMenu_ = true;
     platform::RoutineHandle fadeHandle_;
 };

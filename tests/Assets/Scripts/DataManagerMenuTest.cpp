@@ -90,6 +90,22 @@ TEST_F(Menu, AManagerStartedOutsideTheMenuTakesTheMusicVolumeAtItsFirstHandOver)
     EXPECT_TRUE(sound("Music")->isPlaying());
 }
 
+// A stage started directly (a level designer's run, a test) and then quit: its first menu is
+// the hand-over's, filled and uncovered like every later one.
+TEST_F(Menu, TheFirstMenuAfterAStageStartedDirectlyIsFilled) {
+    ASSERT_TRUE(h.loadSceneText(R"({"objects": [{"name": "Thing"}]})", "Stage_1"));
+    settle();
+    data = DataManager::Instance();
+    ASSERT_TRUE(data && data->recordLoaded());
+    ASSERT_TRUE(h.loadSceneText(menuSceneText(usualStages()), "Menu"));
+    h.step(3);
+    EXPECT_EQ(data->RefFinder.get(), part<ReferenceSave>("Refs"));
+    EXPECT_TRUE(active("Stages"));
+    EXPECT_EQ(count("try load AD"), 2);
+    h.step(40);
+    EXPECT_FALSE(image("Cover")->enabled());
+}
+
 TEST(MusicControl, ScalesItsOwnSourceOnceAtTheStart) {
     support::Harness h;
     const char* scene = R"({"objects": [{"name": "Music", "components": [

@@ -243,6 +243,23 @@ TEST_F(AdvertisingTest, ABannerShowsAtTheBottomOnceLoadedAndHidesAtOnce) {
     EXPECT_FALSE(empty->visible());
 }
 
+// A load shows the banner when its ad arrives, even one hidden before the load; a hide while
+// the ad is on its way keeps it hidden.
+TEST_F(AdvertisingTest, ALoadShowsAHiddenBannerOnceItsAdArrives) {
+    std::unique_ptr<BannerAd> banner = services_->ads().createBanner("unit-b");
+    banner->load();
+    harness_.step();
+    banner->hide();
+    banner->load();
+    EXPECT_FALSE(banner->visible()) << "shown before the fresh ad arrived";
+    harness_.step();
+    EXPECT_TRUE(banner->visible());
+    banner->load();
+    banner->hide();
+    harness_.step();
+    EXPECT_FALSE(banner->visible());
+}
+
 TEST_F(AdvertisingTest, TestDevicesAreLabelledAndTheInspectorClosesOnAPress) {
     services_->ads().setRequestConfiguration({{services_->ads().deviceId()}});
     EXPECT_EQ(services_->ads().deviceId().size(), 32u);

@@ -1,5 +1,7 @@
 #include "services/local/LocalBannerAd.h"
 
+#include <utility>
+
 #include "services/local/LocalAdvertising.h"
 
 namespace platform {
@@ -12,6 +14,7 @@ LocalBannerAd::~LocalBannerAd() {
 }
 
 void LocalBannerAd::load() {
+    showOnArrival_ = true;
     ads_.requestBanner(*this);
 }
 
@@ -29,6 +32,7 @@ void LocalBannerAd::receive(bool filled, const ServiceStatus& status, std::strin
         return;
     }
     hasAd_ = true;
+    if (std::exchange(showOnArrival_, false)) shown_ = true;
     response_ = std::move(response);
     loaded.call();
 }

@@ -15,7 +15,10 @@ public:
 
     void load() override;
     void show() override { shown_ = true; }
-    void hide() override { shown_ = false; }
+    void hide() override {
+        shown_ = false;
+        showOnArrival_ = false;
+    }
     bool hasAd() const override { return hasAd_; }
     bool visible() const override { return hasAd_ && shown_; }
     int widthPixels() const override;
@@ -30,7 +33,9 @@ private:
     std::string adUnit_;
     std::string response_;
     bool hasAd_ = false;
-    bool shown_ = true;  // a loaded banner shows itself
+    bool shown_ = true;
+    // A load shows the banner once its ad arrives, unless it is hidden in between.
+    bool showOnArrival_ = false;
 };
 
 }  // namespace platform
