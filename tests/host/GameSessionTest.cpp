@@ -97,11 +97,12 @@ TEST(GameSession, TheMenusFirstFrameIsPlainAndTheCoversArtShowsSoonAfter) {
     EXPECT_EQ(pixel(960, 440), plain);
     EXPECT_EQ(pixel(20, 20), plain);
     // The scene's pictures are made at the begin of the second frame, so no frame after it
-    // makes the cover's art, the largest picture of all, as the veil over it lifts.
+    // makes a screenful of art: the cover's art alone, or the backdrop's hills, would be one.
     for (int frame = 2; frame <= 12; ++frame) {
         engine.frame(1.0f / 30.0f);
         const platform::RasterWork& work = renderer.lastFrameWork();
-        EXPECT_TRUE(work.pieces == 0 || work.largest.name != "MenuCover") << "frame " << frame;
+        EXPECT_LT(work.pixels, 1920 * 1080) << "frame " << frame << " made " << work.pieces
+                                            << ", the largest " << work.largest.name;
     }
     EXPECT_EQ(pixel(960, 440), body);
     EXPECT_EQ(pixel(20, 20), plain);
