@@ -114,9 +114,17 @@ int GameSession::start(const Backends& backends) {
         capturing_->setOnShown([this] { startup_->firstFrameShown(); });
     }
 
-    audio_ = platform::createAudioDevice(backends.audio, assets_ / "Audio", log);
+    // The sound card is opened at the begin of the second frame (secondFrameBegun): opening it
+    // was a tenth of the start to the first frame shown. Until then the device plays silently;
+    // the clips it has read and the sounds still playing carry over to the card.
+    audio_ =
+        platform::createAudioDevice(platform::AudioBackendKind::Silent, assets_ / "Audio", log);
     engine_->attachService<platform::AudioDevice>(audio_.get());
-    if (startup_) startup_->mark("sound open");
+    soundKind_ = backends.audio;
+    // The count is the session's: a listener list calls a copy of its callback.
+    engine_->onFrameBegin(nullptr, [this] {
+        if (framesBegun_ < 2 && ++framesBegun_ == 2) secondFrameBegun();
+    });
     registerAllComponents(engine_->registry());
 
     std::string error;
@@ -150,12 +158,18 @@ void GameSession::drawEveryFrame(FirstScene first) {
         return;
     }
     firstScenePending_ = true;
-    engine_->onFrameBegin(nullptr, [this, begun = 0]() mutable {
-        if (++begun != 2 || !firstScenePending_) return;
+}
+
+void GameSession::secondFrameBegun() {
+    if (soundKind_ != platform::AudioBackendKind::Silent) {
+        platform::openAudioOutput(*audio_, soundKind_, engine_->log(), engine_->time().realTime());
+        if (startup_) startup_->mark("sound open");
+    }
+    if (firstScenePending_ && engine_->scene()) {
         firstScenePending_ = false;
         presenter_->prepare(*engine_->scene());
         if (startup_) startup_->mark("scene prepared");
-    });
+    }
 }
 
 void GameSession::feedInput(std::int64_t frame) {

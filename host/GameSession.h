@@ -36,6 +36,7 @@ class GameSession {
 public:
     struct Backends {
         platform::RendererKind renderer = platform::RendererKind::Headless;
+        // Played through from the begin of the second frame; silent before it.
         platform::AudioBackendKind audio = platform::AudioBackendKind::Silent;
         int width = 1920;  // the screen, pixels
         int height = 1080;
@@ -93,6 +94,8 @@ public:
 
 private:
     void focusChanged(bool hasFocus);
+    // Opens the sound card and makes the first scene's pictures when they wait for it.
+    void secondFrameBegun();
     // The recording as input-script text, headed by the command line that replays it.
     std::string recordingText(std::int64_t frames) const;
 
@@ -113,6 +116,8 @@ private:
     std::unique_ptr<platform::InputRecorder> recorder_;
     // The first scene's pictures are still to be made (FirstScene::PreparedAfterItsFirstFrame).
     bool firstScenePending_ = false;
+    platform::AudioBackendKind soundKind_ = platform::AudioBackendKind::Silent;
+    int framesBegun_ = 0;  // counted up to 2
 };
 
 }  // namespace host

@@ -18,21 +18,42 @@ std::optional<AudioBackendKind> audioBackendFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::unique_ptr<AudioDevice> createAudioDevice(AudioBackendKind kind,
-                                               const std::filesystem::path& audioDir, Log& log) {
+namespace {
+
+struct OpenedOutput {
     std::unique_ptr<AudioOutput> output;
     std::shared_ptr<const void> hold;
+};
+
+OpenedOutput openOutput(AudioBackendKind kind, Log& log) {
+    OpenedOutput opened;
     if (kind == AudioBackendKind::Mixer) {
         // Held for the device's whole life: a device that fails to open then only drops its
         // own hold on SDL's audio, instead of shutting it down, which waits up to 100 ms for
         // SDL's device watcher thread on a machine without sound.
-        hold = MixerOutput::holdSdlAudio();
+        opened.hold = MixerOutput::holdSdlAudio();
         std::string error;
-        output = MixerOutput::open(log, error);
-        if (!output) log.warning("sound: no audio device (" + error + "); playing silently");
+        opened.output = MixerOutput::open(log, error);
+        if (!opened.output) log.warning("sound: no audio device (" + error + "); playing silently");
     }
-    if (!output) output = std::make_unique<SilentOutput>();
-    return std::make_unique<AudioDevice>(std::move(output), audioDir, std::move(hold));
+    if (!opened.output) opened.output = std::make_unique<SilentOutput>();
+    return opened;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> createAudioDevice(AudioBackendKind kind,
+                                               const std::filesystem::path& audioDir, Log& log) {
+    OpenedOutput opened = openOutput(kind, log);
+    return std::make_unique<AudioDevice>(std::move(opened.output), audioDir,
+                                         std::move(opened.hold));
+}
+
+void openAudioOutput(AudioDevice& device, AudioBackendKind kind, Log& log, double now) {
+    OpenedOutput opened = openOutput(kind, log);
+    std::string error;
+    if (!device.replaceOutput(std::move(opened.output), std::move(opened.hold), now, error))
+        log.warning("sound: some clips play silently (" + error + ")");
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "audio/null/SilentOutput.h"
 #include "audio/vorbis/OggClipReader.h"
@@ -66,7 +67,7 @@ void AudioDevice::forgetEnded(double now) {
 AudioDevice::VoiceId AudioDevice::play(const AudioClip& clip, float volume, bool loop, double now) {
     forgetEnded(now);
     const VoiceId id = nextVoice_++;
-    voices_.emplace(id, Voice{&clip, now, loop});
+    voices_.emplace(id, Voice{&clip, now, loop, clampVolume(volume)});
     output_->start(id, clip, clampVolume(volume), loop);
     return id;
 }
@@ -81,7 +82,35 @@ bool AudioDevice::isPlaying(VoiceId voice, double now) const {
 }
 
 void AudioDevice::setVolume(VoiceId voice, float volume) {
-    if (voices_.contains(voice)) output_->setVolume(voice, clampVolume(volume));
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.volume = clampVolume(volume);
+    output_->setVolume(voice, it->second.volume);
+}
+
+bool AudioDevice::replaceOutput(std::unique_ptr<AudioOutput> output,
+                                std::shared_ptr<const void> hold, double now, std::string& error) {
+    forgetEnded(now);
+    std::string failed;
+    for (const auto& [name, entry] : cache_) {
+        if (!entry.clip) continue;
+        std::string why;
+        if (!output->prepare(*entry.clip, audioDir_ / (name + ".ogg"), why))
+            failed += (failed.empty() ? "" : "; ") + why;
+    }
+    for (const auto& [id, voice] : voices_) output_->stop(id);
+    // In the order they were started (ids only grow), as the old output had them.
+    std::vector<VoiceId> live;
+    for (const auto& [id, voice] : voices_) live.push_back(id);
+    std::sort(live.begin(), live.end());
+    for (VoiceId id : live) {
+        const Voice& voice = voices_.at(id);
+        output->start(id, *voice.clip, voice.volume, voice.loop);
+    }
+    output_ = std::move(output);
+    backendHold_ = std::move(hold);
+    if (!failed.empty()) error = failed;
+    return failed.empty();
 }
 
 int AudioDevice::playingCount(double now) const {

@@ -27,4 +27,9 @@ std::optional<AudioBackendKind> audioBackendFromName(std::string_view name);
 std::unique_ptr<AudioDevice> createAudioDevice(AudioBackendKind kind,
                                                const std::filesystem::path& audioDir, Log& log);
 
+// Opens the backend of `kind` under a device made earlier (AudioDevice::replaceOutput), with
+// the same fall-back to Silent; `now` is the engine's real clock. A clip that the new backend
+// cannot prepare is named in a warning and plays silently.
+void openAudioOutput(AudioDevice& device, AudioBackendKind kind, Log& log, double now);
+
 }  // namespace platform

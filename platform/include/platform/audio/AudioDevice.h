@@ -64,11 +64,20 @@ public:
 
     static float clampVolume(float volume);
 
+    // Plays through `output` from now on (the host opens the sound card after the first frame is
+    // shown and starts on a silent output): every clip read so far is prepared on it and every
+    // voice still playing at `now` starts on it anew; `hold` replaces the backend hold, released
+    // after the old output. The timing of the voices is unchanged. False, naming the clips, when
+    // some cannot be prepared on the new output; those play silently.
+    bool replaceOutput(std::unique_ptr<AudioOutput> output, std::shared_ptr<const void> hold,
+                       double now, std::string& error);
+
 private:
     struct Voice {
         const AudioClip* clip;
         double start;
         bool loop;
+        float volume;
     };
     struct CacheEntry {
         std::unique_ptr<AudioClip> clip;  // null: the load failed
