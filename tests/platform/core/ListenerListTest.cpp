@@ -53,6 +53,21 @@ TEST(ListenerList, AddedDuringACallIsCalledInTheSameCall) {
     EXPECT_EQ(late, 1);
 }
 
+// A callback that keeps its own count (a mutable lambda) sees every call, also while the list
+// grows under it.
+TEST(ListenerList, ACallbacksOwnStateLastsAcrossCalls) {
+    ListenerList<> list;
+    std::vector<int> counts;
+    list.add(nullptr, [&, calls = 0]() mutable {
+        counts.push_back(++calls);
+        list.add(nullptr, [] {});
+    });
+    list.call();
+    list.call();
+    list.call();
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(ListenerList, EmptyOnceEveryOwnerIsGoneOrRemoved) {
     ListenerList<> list;
     EXPECT_TRUE(list.empty());

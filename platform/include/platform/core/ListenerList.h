@@ -12,13 +12,14 @@ namespace platform {
 // Callbacks that live as long as their owner (a component, or anything else with a Lifetime;
 // null: as long as the list). A listener
 // whose owner is gone is skipped and dropped; a callback may subscribe another while the list
-// is being called, or remove listeners (its own too): a removed one is not called again.
+// is being called, or remove listeners (its own too): a removed one is not called again. Each
+// callback is the one object added, so state it keeps (a mutable lambda's) lasts across calls.
 template <class... Args>
 class ListenerList {
 public:
     void add(const Lifetime* owner, std::function<void(Args...)> callback) {
         listeners_.push_back({owner ? owner->lifetimeToken() : std::weak_ptr<const void>{}, owner,
-                              std::move(callback)});
+                              std::make_shared<std::function<void(Args...)>>(std::move(callback))});
     }
 
     // Drops every listener the owner added.
@@ -41,8 +42,9 @@ public:
         ++calling_;
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
             if (listeners_[i].gone()) continue;
-            auto callback = listeners_[i].callback;  // the list may grow while it runs
-            callback(args...);
+            // Held apart from the list, which may grow (and move its elements) while it runs.
+            std::shared_ptr<std::function<void(Args...)>> callback = listeners_[i].callback;
+            (*callback)(args...);
         }
         --calling_;
     }
@@ -51,7 +53,7 @@ private:
     struct Listener {
         std::weak_ptr<const void> owner;
         const Lifetime* ownerAddress;
-        std::function<void(Args...)> callback;
+        std::shared_ptr<std::function<void(Args...)>> callback;
         bool removed = false;
         bool gone() const { return removed || (ownerAddress && owner.expired()); }
     };
