@@ -121,7 +121,6 @@ int GameSession::start(const Backends& backends) {
         platform::createAudioDevice(platform::AudioBackendKind::Silent, assets_ / "Audio", log);
     engine_->attachService<platform::AudioDevice>(audio_.get());
     soundKind_ = backends.audio;
-    // The count is the session's: a listener list calls a copy of its callback.
     engine_->onFrameBegin(nullptr, [this] {
         if (framesBegun_ < 2 && ++framesBegun_ == 2) secondFrameBegun();
     });
