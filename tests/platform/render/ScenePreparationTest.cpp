@@ -135,4 +135,46 @@ TEST_F(ScenePreparation, WhatWasPreparedIsDroppedOnceAnotherSceneIsPrepared) {
     EXPECT_LT(sdl->cachedArtTextures(), kept / 4) << "the first scene's pictures went unused";
 }
 
+// Art wider or taller than one texture, on screen from the scene's first frame at a size it has
+// never been drawn at: a zoom's rule would draw it from one stretched texture until the size
+// settles, but once the scene is prepared its tiles are ready and the frame draws them as is.
+class PreparedTiles : public RenderFixture {};
+
+TEST_F(PreparedTiles, AreDrawnFromTheFirstFrameWithoutMakingAnything) {
+    struct Case {
+        const char* what;
+        Vec2 size;  // metres, a metre being 10 pixels; each its own, so no size is settled yet
+        bool flipX;
+    };
+    const Case cases[] = {
+        {"wide", {500.0f, 2.0f}, false},
+        {"wide, mirrored", {480.0f, 2.0f}, true},
+        {"tall", {4.0f, 450.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto next = std::make_unique<Scene>(*engine_, "Tiles");
+        SceneObject& cam = next->createObject("Camera");
+        Camera& camera = cam.addComponent<Camera>();
+        camera.setMain(true);
+        camera.setBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+        Sprite& wall = next->createObject("Wall").addComponent<Sprite>();
+        wall.setSprite("Halves");
+        wall.setSize(c.size);
+        wall.setFlipX(c.flipX);
+        engine_->setScene(std::move(next));
+        presenter_->prepare(*engine_->scene());
+
+        engine_->frame(1.0f / 30.0f);
+        const RasterWork first = renderer_->lastFrameWork();
+        EXPECT_EQ(first.pieces, 0) << "made " << first.largest.name << " " << first.largest.width
+                                   << "x" << first.largest.height;
+        const std::vector<std::uint8_t> shown = screenPixels();
+        engine_->frame(1.0f / 30.0f);
+        EXPECT_EQ(renderer_->lastFrameWork().pieces, 0);
+        EXPECT_TRUE(screenPixels() == shown) << "the first frame differs from the settled one";
+    }
+    EXPECT_EQ(engine_->log().warningCount() + engine_->log().errorCount(), 0);
+}
+
 }  // namespace

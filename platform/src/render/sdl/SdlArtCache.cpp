@@ -295,20 +295,32 @@ const SdlArtCache::Picture* SdlArtCache::texture(std::string_view name, int widt
     return &textures_.emplace(key, std::move(made)).first->second;
 }
 
+SdlArtCache::TileKey SdlArtCache::tileKey(const Art& art, int fullWidth, int fullHeight,
+                                          const SDL_Rect& part, bool flipX, bool flipY) const {
+    return {std::size_t(&art - arts_.data()),
+            fullWidth,
+            fullHeight,
+            part.x,
+            part.y,
+            part.w,
+            part.h,
+            flipX,
+            flipY};
+}
+
+bool SdlArtCache::hasTile(std::string_view name, int fullWidth, int fullHeight,
+                          const SDL_Rect& part, bool flipX, bool flipY) {
+    const Art* art = find(name);
+    return !art->broken &&
+           tiles_.contains(tileKey(*art, fullWidth, fullHeight, part, flipX, flipY));
+}
+
 const SdlArtCache::Picture* SdlArtCache::tile(std::string_view name, int fullWidth, int fullHeight,
                                               const SDL_Rect& part, bool flipX, bool flipY) {
     if (!renderer_ || part.w < 1 || part.h < 1 || fullWidth < 1 || fullHeight < 1) return nullptr;
     Art* art = find(name);
     if (art->broken) return nullptr;
-    TileKey key{std::size_t(art - arts_.data()),
-                fullWidth,
-                fullHeight,
-                part.x,
-                part.y,
-                part.w,
-                part.h,
-                flipX,
-                flipY};
+    const TileKey key = tileKey(*art, fullWidth, fullHeight, part, flipX, flipY);
     if (auto it = tiles_.find(key); it != tiles_.end()) {
         it->second.lastUsed = frame_;
         it->second.kept |= preparing_;

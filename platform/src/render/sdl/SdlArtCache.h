@@ -83,6 +83,9 @@ public:
     // so big art stays sharp. Tiles are kept and dropped like other textures.
     const Picture* tile(std::string_view art, int fullWidth, int fullHeight, const SDL_Rect& part,
                         bool flipX, bool flipY);
+    // True when that tile is made already (prepared, or drawn lately); makes nothing.
+    bool hasTile(std::string_view art, int fullWidth, int fullHeight, const SDL_Rect& part,
+                 bool flipX, bool flipY);
     // The art at `width` × `height` as a light adds it: every pixel's colour already multiplied
     // by `tint` and by its own alpha times `strength` (255 is 1; up to 4 × 255), with the alpha
     // channel solid wherever anything is added, so that it is drawn with a plain additive copy.
@@ -159,6 +162,8 @@ private:
     static constexpr double maxStandInMismatch = 0.0953;
 
     Art* find(std::string_view name);
+    TileKey tileKey(const Art& art, int fullWidth, int fullHeight, const SDL_Rect& part, bool flipX,
+                    bool flipY) const;
     // A texture of the same art and mirroring whose shape is closest to the key's, if close.
     Picture* standIn(std::uint64_t key);
     bool rasterise(Art& art, int width, int height, bool flipX, bool flipY, Picture& made,

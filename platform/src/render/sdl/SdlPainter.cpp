@@ -126,8 +126,10 @@ void SdlPainter::drawAdditive(const ArtQuad& quad, const SDL_Rect& dst) {
 void SdlPainter::drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst) {
     const int w = dst.w, h = dst.h;
     bool oversized = w > SdlArtCache::maxSide || h > SdlArtCache::maxSide;
+    // A size not settled would be drawn stretched, as in a zoom, unless its tiles are ready
+    // (the scene was prepared): then they are drawn as they are.
     if (oversized && isUpright(quad.rotation) &&
-        (!approximate_ || art_.sizeSettled(quad.art, w, h))) {
+        (!approximate_ || art_.sizeSettled(quad.art, w, h) || tilesMade(quad, dst))) {
         drawTiles(quad, color, dst);
         return;
     }
@@ -145,7 +147,8 @@ void SdlPainter::drawPlaced(const ArtQuad& quad, SDL_Color color, const SDL_Rect
                      SDL_FLIP_NONE);
 }
 
-void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst) {
+template <class Each>
+void SdlPainter::forEachTile(const SDL_Rect& dst, Each each) {
     const SDL_Rect screen{0, 0, view_.width, view_.height};
     SDL_Rect visible = dst;
     if (!preparing_ && !SDL_IntersectRect(&dst, &screen, &visible)) return;
@@ -156,17 +159,31 @@ void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect&
     const int lastColumn = (visible.x + visible.w - 1 - dst.x) / side;
     const int firstRow = (visible.y - dst.y) / side;
     const int lastRow = (visible.y + visible.h - 1 - dst.y) / side;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            SDL_Rect part{column * side, row * side, std::min(side, dst.w - column * side),
-                          std::min(side, dst.h - row * side)};
-            const SdlArtCache::Picture* picture =
-                art_.tile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
-            if (!picture || preparing_) continue;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (!each(SDL_Rect{column * side, row * side, std::min(side, dst.w - column * side),
+                               std::min(side, dst.h - row * side)}))
+                return;
+}
+
+void SdlPainter::drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst) {
+    forEachTile(dst, [&](const SDL_Rect& part) {
+        const SdlArtCache::Picture* picture =
+            art_.tile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
+        if (picture && !preparing_)
             copyExact(*picture, {dst.x + part.x, dst.y + part.y, part.w, part.h}, color,
                       quad.blend);
-        }
-    }
+        return true;
+    });
+}
+
+bool SdlPainter::tilesMade(const ArtQuad& quad, const SDL_Rect& dst) {
+    bool made = true;
+    forEachTile(dst, [&](const SDL_Rect& part) {
+        made = art_.hasTile(quad.art, dst.w, dst.h, part, quad.flipX, quad.flipY);
+        return made;
+    });
+    return made;
 }
 
 void SdlPainter::copyExact(const SdlArtCache::Picture& picture, const SDL_Rect& dst,

@@ -45,6 +45,12 @@ private:
     void stretchPart(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
     void fillRect(const SDL_Rect& dst, SDL_Color color);
     void drawTiles(const ArtQuad& quad, SDL_Color color, const SDL_Rect& dst);
+    // True when every tile of `dst` that drawTiles would draw is made already.
+    bool tilesMade(const ArtQuad& quad, const SDL_Rect& dst);
+    // Calls `each` with every tile of `dst` that reaches the screen (all of them while
+    // preparing), in the picture's pixels; stops early once it returns false.
+    template <class Each>
+    void forEachTile(const SDL_Rect& dst, Each each);
     void drawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                   SDL_Color color);
 
