@@ -20,6 +20,7 @@
 #include "InstantiaterEventCaller.h"
 #include "InstantiaterObject.h"
 #include "IronEventCaller.h"
+#include "LanguageText.h"
 #include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
@@ -128,12 +129,14 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<HideBanner>("HideBanner");
     registry.add<TestAd>("TestAd");
     registry.add<SettingManager>("SettingManager");
-    // The menu: its button targets, stage buttons, music, error panel and widget holder.
+    // The menu: its button targets, stage buttons, music, error panel, widget holder and the
+    // texts that follow the language.
     registry.add<ReferenceSave>("ReferenceSave");
     registry.add<MenuManager>("MenuManager");
     registry.add<StageManager>("StageManager");
     registry.add<MusicControl>("MusicControl");
     registry.add<ErrorControl>("ErrorControl");
+    registry.add<LanguageText>("LanguageText");
 
     // Trains and speed pads.
     registry.add<TrainEventCaller>("TrainEventCaller");

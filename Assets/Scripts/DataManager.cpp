@@ -344,6 +344,7 @@ void DataManager::ModeChange() {
 
 void DataManager::applyMenuTexts() {
     const int code = dataSetting.languageSetting;
+    languageApplied.call(code);
     const std::string* font = Localised::fontFor(code, KoreanAndEnglish, Chinese);
     if (!font) return;
     const MenuTexts& texts = menuTexts[Localised::row(code)];

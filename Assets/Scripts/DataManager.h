@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataSetting.h"
+#include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentType.h"
@@ -50,6 +51,9 @@ public:
     static DataManager* Instance();
 
     DataSetting dataSetting;
+    // Raised with the language code each time the menu's texts are applied (the menu update and
+    // every language button), whether or not the code names a language.
+    platform::ListenerList<int> languageApplied;
 
 private:
     std::string fileName;
