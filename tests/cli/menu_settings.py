@@ -2,8 +2,9 @@
 """The menu's settings through the real binary.
 
     menu_settings.py languages EXE WORK
-        Headless: the settings panel in each of the four languages. Every caption and the
-        language's name must draw something, and no two languages may draw a caption alike.
+        Headless: the settings panel in each of the four languages. Every caption, the save
+        button's label and the language's name must draw something, and no two languages may
+        draw a caption alike.
     menu_settings.py window EXE WORK LEAKS
         In a window on a virtual display (skipped without xvfb-run), started the way a player
         starts it, with no scene named: the menu opens; SETTING, the next language, tilt mode on
@@ -25,12 +26,12 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import menu_screen  # noqa: E402
 
 CAPTIONS = ["Language/Caption", "Language/Value", "TiltMode/Caption", "Volume/Caption",
-            "Sensitive/Caption"]
+            "Sensitive/Caption", "Save/Label"]
 WINDOW = (1280, 720)
 # Half the reference screen: the captions still draw at 28 px, in a quarter of the pixels.
 SMALL = (960, 540)
 # Captions that read the same in two languages, and so must draw the same.
-SAME = {("Volume/Caption", 3, 4)}
+SAME = {("Volume/Caption", 3, 4), ("Save/Label", 3, 4)}
 
 
 def fail(message):
