@@ -6,6 +6,7 @@
 
 #include "DataManager.h"
 #include "GameManager.h"
+#include "Localised.h"
 #include "StartLine.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
@@ -105,9 +106,10 @@ void Clear::onOverlapBegin(const platform::Overlap& overlap) {
     static const char* const prefixes[] = {"Best Score - ", "최고기록 - ", "最佳纪录 - ",
                                            "最佳紀錄 - "};
     const int language = record.languageSetting;
-    if (Best_ScoreText && language >= 1 && language <= 4) {
-        Best_ScoreText->setFont(language <= 2 ? EnglishAndKorean : Chinese);
-        Best_ScoreText->setText(prefixes[language - 1] + fixed2(newRecord ? T : B));
+    const std::string* font = Localised::fontFor(language, EnglishAndKorean, Chinese);
+    if (Best_ScoreText && font) {
+        Best_ScoreText->setFont(*font);
+        Best_ScoreText->setText(prefixes[Localised::row(language)] + fixed2(newRecord ? T : B));
     }
 
     if (newRecord)

@@ -24,14 +24,6 @@
 
 namespace {
 
-// Completions outlive nothing: one that arrives after its manager was destroyed is dropped.
-template <class F>
-auto bound(DataManager* self, F f) {
-    return [ref = platform::Ref<DataManager>(self), f](auto&&... args) {
-        if (DataManager* d = ref.get()) f(*d, std::forward<decltype(args)>(args)...);
-    };
-}
-
 // Each stage keeps the better of the two: opened, best remaining time, stars. The settings are
 // the played ones, the player's latest choice.
 void mergeProgress(DataSetting& into, const DataSetting& stored) {
@@ -168,9 +160,10 @@ void DataManager::onStart() {
         endLaunch();
         return;
     }
-    core->initialise(bound(this, [](DataManager& d, const platform::ServiceStatus& status) {
-        d.OnServicesInitialised(status);
-    }));
+    core->initialise(
+        platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& status) {
+            d.OnServicesInitialised(status);
+        }));
 }
 
 void DataManager::OnServicesInitialised(const platform::ServiceStatus& status) {
@@ -186,19 +179,21 @@ void DataManager::OnServicesInitialised(const platform::ServiceStatus& status) {
         endLaunch();
         return;
     }
-    analytics->checkReady(bound(this, [](DataManager& d, const platform::ServiceStatus& ready,
-                                         platform::AnalyticsReadiness readiness) {
-        if (!ready.ok()) {
-            d.log().error("the analytics readiness check failed: " + ready.reason());
-        } else if (readiness != platform::AnalyticsReadiness::Available) {
-            d.log().error("analytics is not available (status NotAvailable)");
-        } else if (auto* events = d.engine().service<platform::Analytics>()) {
-            d.log().info("analytics ready");
-            const platform::ServiceStatus logged = events->logEvent("app_start_test");
-            if (!logged.ok()) d.log().error("the start event was not logged: " + logged.reason());
-        }
-        d.endLaunch();
-    }));
+    analytics->checkReady(
+        platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& ready,
+                                      platform::AnalyticsReadiness readiness) {
+            if (!ready.ok()) {
+                d.log().error("the analytics readiness check failed: " + ready.reason());
+            } else if (readiness != platform::AnalyticsReadiness::Available) {
+                d.log().error("analytics is not available (status NotAvailable)");
+            } else if (auto* events = d.engine().service<platform::Analytics>()) {
+                d.log().info("analytics ready");
+                const platform::ServiceStatus logged = events->logEvent("app_start_test");
+                if (!logged.ok())
+                    d.log().error("the start event was not logged: " + logged.reason());
+            }
+            d.endLaunch();
+        }));
 }
 
 // The end of the launch: from here on every scene load reaches the hand-over, so the menu the
@@ -381,9 +376,10 @@ int DataManager::starTotal() const {
 void DataManager::Cloud_Login() {
     platform::GameServices* services = games("Cloud_Login");
     if (!services) return;
-    services->signIn(bound(this, [](DataManager& d, const platform::ServiceStatus& status) {
-        d.ProcessAuthentication(status);
-    }));
+    services->signIn(
+        platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& status) {
+            d.ProcessAuthentication(status);
+        }));
     log().info("Cloud_Login: sign-in started");
 }
 
@@ -416,8 +412,9 @@ void DataManager::OpenSaveData() {
     log().info("SaveData: opening " + fileName + " for saving");
     services->openSavedGame(
         fileName, platform::SavedGameConflict::LastKnownGood,
-        bound(this, [](DataManager& d, const platform::ServiceStatus& s,
-                       const platform::SavedGame& g) { d.OnsavedGameOpened(s, g); }));
+        platform::whileAlive(this,
+                             [](DataManager& d, const platform::ServiceStatus& s,
+                                const platform::SavedGame& g) { d.OnsavedGameOpened(s, g); }));
 }
 
 void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
@@ -435,10 +432,11 @@ void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
     std::string json = dataSetting.ToJson();
     log().info("저장된 데이터:" + json);
     Bytes bytes(json.begin(), json.end());
-    services->commit(game, std::move(bytes),
-                     bound(this, [json](DataManager& d, const platform::ServiceStatus& s) {
-                         d.OnsavedGameWritten(s, json);
-                     }));
+    services->commit(
+        game, std::move(bytes),
+        platform::whileAlive(this, [json](DataManager& d, const platform::ServiceStatus& s) {
+            d.OnsavedGameWritten(s, json);
+        }));
 }
 
 void DataManager::OnsavedGameWritten(const platform::ServiceStatus& status,
@@ -463,8 +461,8 @@ void DataManager::OpenLoadGame() {
     if (!services) return;
     services->openSavedGame(
         fileName, platform::SavedGameConflict::LastKnownGood,
-        bound(this, [](DataManager& d, const platform::ServiceStatus& s,
-                       const platform::SavedGame& g) { d.LoadGameData(s, g); }));
+        platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& s,
+                                      const platform::SavedGame& g) { d.LoadGameData(s, g); }));
     log().info("opening " + fileName + " for loading");
 }
 
@@ -480,8 +478,9 @@ void DataManager::LoadGameData(const platform::ServiceStatus& status,
     if (game.restoredLastKnownGood)
         log().warning("the newest copy of " + fileName +
                       " was damaged; its last known good copy is read instead");
-    services->read(game, bound(this, [](DataManager& d, const platform::ServiceStatus& s,
-                                        const Bytes& bytes) { d.OnSavedGameRead(s, bytes); }));
+    services->read(
+        game, platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& s,
+                                            const Bytes& bytes) { d.OnSavedGameRead(s, bytes); }));
 }
 
 void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const Bytes& loadedData) {
@@ -613,8 +612,8 @@ void DataManager::DeleteGameData() {
     if (!services) return;
     services->openSavedGame(
         fileName, platform::SavedGameConflict::LastKnownGood,
-        bound(this, [](DataManager& d, const platform::ServiceStatus& s,
-                       const platform::SavedGame& g) { d.DeleteSaveGame(s, g); }));
+        platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& s,
+                                      const platform::SavedGame& g) { d.DeleteSaveGame(s, g); }));
 }
 
 void DataManager::DeleteSaveGame(const platform::ServiceStatus& status,

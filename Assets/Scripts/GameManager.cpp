@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DataManager.h"
+#include "Localised.h"
 #include "adManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
@@ -54,11 +55,6 @@ const char* const moreStarsTexts[4] = {
     "需要收集更多的金星才能进行下个关卡",
     "需要收集更多的金星才能進行下個關卡",
 };
-
-int languageCode() {
-    const DataManager* data = DataManager::Instance();
-    return data ? data->dataSetting.languageSetting : DataSetting().languageSetting;
-}
 
 void setActive(platform::SceneObject* object, bool active) {
     if (object) object->setActive(active);
@@ -151,14 +147,15 @@ void GameManager::onStart() {
     DataManager::ApplyVolumeSetting(TouchSound.get());
     DataManager::ApplyVolumeSetting(TicSound.get());
 
-    const int language = languageCode();
-    if (language < 1 || language > 4) return;
-    const std::string& font = language <= 2 ? EnglishAndKorean : Chinese;
+    const int language = Localised::languageCode();
+    const std::string* font = Localised::fontFor(language, EnglishAndKorean, Chinese);
+    if (!font) return;
     for (platform::UiText* label :
          {Pause_QuitGame.get(), Pause_Restart.get(), Pause_Resume.get(), Clear_NextStage.get(),
           Clear_QuitGame.get(), Clear_Restart.get()})
-        if (label) label->setFont(font);
-    const MenuTexts& texts = menuTexts[language - 1];
+        if (label) label->setFont(*font);
+    const int row = Localised::row(language);
+    const MenuTexts& texts = menuTexts[row];
     setText(Pause_QuitGame.get(), texts.pauseQuit);
     setText(Pause_Restart.get(), texts.pauseRestart);
     setText(Pause_Resume.get(), texts.pauseResume);
@@ -171,7 +168,7 @@ void GameManager::onStart() {
     setText(Error_Gray_Text.get(), texts.errorGray);
     platform::SceneObject* howTo[4] = {EnglishHowTo.get(), KoreanHowTo.get(), ChineseHowTo.get(),
                                        TraditionalHowTo.get()};
-    setActive(howTo[language - 1], true);
+    setActive(howTo[row], true);
 }
 
 void GameManager::onFrame() {
@@ -266,10 +263,9 @@ void GameManager::NextStage_Trophy() {
 }
 
 void GameManager::ShowStageMessage(bool thankYou) {
-    const int language = languageCode();
-    if (StageAlarm_Text && language >= 1 && language <= 4)
-        StageAlarm_Text->setText(thankYou ? thankYouTexts[language - 1]
-                                          : moreStarsTexts[language - 1]);
+    const int row = Localised::row(Localised::languageCode());
+    if (StageAlarm_Text && row >= 0)
+        StageAlarm_Text->setText(thankYou ? thankYouTexts[row] : moreStarsTexts[row]);
     setActive(BlockLayer.get(), true);
     if (StageAlarm_Ani) StageAlarm_Ani->play("PleaseCollectStar", 0);
     startRoutine(TurnOffBlockLyaer());

@@ -41,12 +41,11 @@ void TestAd::onStart() {
         log().warning("TestAd: this run has no advertising service");
         return;
     }
-    service->initialise([ref = platform::Ref<TestAd>(this)](const platform::ServiceStatus& s) {
-        if (TestAd* self = ref.get())
-            self->log().info(s.ok()
-                                 ? "the advertising service is initialised"
-                                 : "the advertising service failed to initialise: " + s.reason());
-    });
+    service->initialise(
+        platform::whileAlive(this, [](TestAd& self, const platform::ServiceStatus& s) {
+            self.log().info(s.ok() ? "the advertising service is initialised"
+                                   : "the advertising service failed to initialise: " + s.reason());
+        }));
     std::string device = testDeviceId.empty() ? service->deviceId() : testDeviceId;
     if (!isDeviceId(device)) {
         log().warning("TestAd " + object().path() + ": testDeviceId \"" + device +

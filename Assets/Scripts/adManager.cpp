@@ -12,18 +12,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Advertising.h"
 
-namespace {
-
-// Completions and ad events that arrive after the manager is gone are dropped.
-template <class F>
-auto bound(adManager* self, F f) {
-    return [ref = platform::Ref<adManager>(self), f](auto&&... args) {
-        if (adManager* a = ref.get()) f(*a, std::forward<decltype(args)>(args)...);
-    };
-}
-
-}  // namespace
-
 adManager::adManager() = default;
 // The held ads call back into the service when destroyed; they go with the manager.
 adManager::~adManager() = default;
@@ -60,7 +48,8 @@ platform::Advertising* adManager::ads() const {
 void adManager::InitializeAds() {
     platform::Advertising* service = ads();
     if (!service) return;
-    service->initialise(bound(this, [](adManager& a, const platform::ServiceStatus& status) {
+    service->initialise(platform::whileAlive(this, [](adManager& a,
+                                                      const platform::ServiceStatus& status) {
         if (!status.ok()) {
             a.log().error("the advertising service could not be initialised: " + status.reason());
             return;
@@ -115,8 +104,9 @@ void adManager::LoadInterstitialAd() {
     isAdLoading = true;
     DestroyInterstitialAd();
     service->loadInterstitial(
-        interstitialAdUnitId, bound(this, [](adManager& a, const platform::ServiceStatus& status,
-                                             std::unique_ptr<platform::InterstitialAd> ad) {
+        interstitialAdUnitId,
+        platform::whileAlive(this, [](adManager& a, const platform::ServiceStatus& status,
+                                      std::unique_ptr<platform::InterstitialAd> ad) {
             a.OnInterstitialLoaded(status.ok(), status.reason(), std::move(ad));
         }));
 }

@@ -29,6 +29,10 @@ public:
 
     platform::LocalServices& services() { return *ServicesHolder::services; }
 
+    // Writes a saved game straight through the services, as an earlier run or another device
+    // would, running frames until the commit is answered; false when it failed.
+    bool storeSavedGame(const std::string& name, const std::string& text);
+
     // The run report's state hash of the current scene (empty without a scene).
     std::string stateHash() const;
 };

@@ -121,6 +121,13 @@ platform::SceneObject* PlatformHarness::findWithTag(std::string_view tag) const 
     return scene() ? scene()->findWithTag(tag) : nullptr;
 }
 
+int PlatformHarness::logCount(std::string_view text) const {
+    int n = 0;
+    for (const platform::LogLine& line : logLines())
+        if (line.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 std::string PlatformHarness::logText() const {
     std::string text;
     for (const platform::LogLine& line : logLines())

@@ -85,6 +85,8 @@ public:
     // The log since the harness was made.
     const std::vector<platform::LogLine>& logLines() const { return engine_->log().captured(); }
     bool logContains(std::string_view text) const { return engine_->log().capturedContains(text); }
+    // How many captured lines hold `text`.
+    int logCount(std::string_view text) const;
     int warningCount() const { return engine_->log().warningCount(); }
     int errorCount() const { return engine_->log().errorCount(); }
     // Every captured line, one per line with its level, for failure messages.

@@ -22,26 +22,9 @@ protected:
         data = DataManager::Instance();
     }
     void settle() { h.step(20); }
-    int count(std::string_view text) const {
-        return int(std::count_if(
-            h.logLines().begin(), h.logLines().end(),
-            [&](const platform::LogLine& l) { return l.text.find(text) != std::string::npos; }));
-    }
+    int count(std::string_view text) const { return h.logCount(text); }
     // Writes file.dat straight through the services, as another device would.
-    void store(const std::string& text) {
-        platform::GameServices& games = h.services().games();
-        std::optional<bool> done;
-        h.services().core().initialise([](platform::ServiceStatus) {});
-        games.signIn([&](platform::ServiceStatus) {
-            games.openSavedGame("file.dat", platform::SavedGameConflict::LastKnownGood,
-                                [&](platform::ServiceStatus, platform::SavedGame g) {
-                                    games.commit(g, {text.begin(), text.end()},
-                                                 [&](platform::ServiceStatus s) { done = s.ok(); });
-                                });
-        });
-        for (int i = 0; i < 10 && !done; ++i) h.step();
-        ASSERT_TRUE(done.value_or(false));
-    }
+    void store(const std::string& text) { ASSERT_TRUE(h.storeSavedGame("file.dat", text)); }
     std::string stored() {
         platform::GameServices& games = h.services().games();
         std::optional<std::string> text;

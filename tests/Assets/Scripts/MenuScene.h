@@ -195,25 +195,9 @@ protected:
     }
     // Writes file.dat through the services before the launch, as an earlier run would have.
     void store(const DataSetting& record) {
-        const std::string text = record.ToJson();
-        platform::GameServices& games = h.services().games();
-        std::optional<bool> done;
-        h.services().core().initialise([](platform::ServiceStatus) {});
-        games.signIn([&](platform::ServiceStatus) {
-            games.openSavedGame("file.dat", platform::SavedGameConflict::LastKnownGood,
-                                [&](platform::ServiceStatus, platform::SavedGame g) {
-                                    games.commit(g, {text.begin(), text.end()},
-                                                 [&](platform::ServiceStatus s) { done = s.ok(); });
-                                });
-        });
-        for (int i = 0; i < 10 && !done; ++i) h.step();
-        ASSERT_TRUE(done.value_or(false));
+        ASSERT_TRUE(h.storeSavedGame("file.dat", record.ToJson()));
     }
-    int count(std::string_view text) const {
-        return int(std::count_if(
-            h.logLines().begin(), h.logLines().end(),
-            [&](const platform::LogLine& l) { return l.text.find(text) != std::string::npos; }));
-    }
+    int count(std::string_view text) const { return h.logCount(text); }
     // Any object of the current scene by its path, active or not.
     platform::SceneObject* at(const std::string& path) const {
         platform::SceneObject* o = h.scene() ? h.scene()->findPath(path) : nullptr;

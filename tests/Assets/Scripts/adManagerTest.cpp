@@ -41,12 +41,7 @@ protected:
         ads->InitializeAds();
         h.step(3);
     }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const platform::LogLine& line : h.logLines())
-            if (line.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int count(const std::string& text) const { return h.logCount(text); }
     // Closes the card as a player does: waits out its countdown and touches its close button.
     void closeCard() {
         platform::Advertising* service = h.engine().service<platform::Advertising>();

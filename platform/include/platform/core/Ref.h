@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/core/Lifetime.h"
 
@@ -45,5 +46,14 @@ public:
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
 };
+
+// A callback for an answer that may come after `self` is gone (a service's completion): it calls
+// f(*self, args...) while `self` lives and does nothing after.
+template <class T, class F>
+auto whileAlive(T* self, F f) {
+    return [ref = Ref<T>(self), f](auto&&... args) {
+        if (T* alive = ref.get()) f(*alive, std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace platform
