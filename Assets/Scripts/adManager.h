@@ -57,10 +57,6 @@ public:
     void DestroyInterstitialAd();
     // Whether ShowInterstitialAd would show one now: one is held and the service agrees.
     bool canShowInterstitial() const;
-    // The pacing that retries and stage changes share through DataManager's AD_Counter, each
-    // with its own limit: true when the counter has reached `dueAt`, which starts it again at 1;
-    // otherwise it goes up by one. Without a DataManager no ad is ever due.
-    static bool countTowardsInterstitial(int dueAt);
     // Counts a transition (countTowardsInterstitial) and, when an ad is due and one can be
     // shown, hides the banner and shows it with `afterClose` in Switching (1 the next stage, 2
     // the menu, 3 the stage reset), which the closed ad then brings. True when the ad was shown:
@@ -76,6 +72,10 @@ public:
     int failedLoadsInARow() const { return retryAttempt; }
 
 private:
+    // The pacing that retries and stage changes share through DataManager's AD_Counter, each
+    // with its own limit: true when the counter has reached `dueAt`, which starts it again at 1;
+    // otherwise it goes up by one. Without a DataManager no ad is ever due.
+    static bool countTowardsInterstitial(int dueAt);
     void onCreate() override;
     platform::Advertising* ads() const;
     void OnInterstitialLoaded(bool ok, const std::string& reason,
