@@ -1,5 +1,5 @@
 # Runs the soak twice with the same arguments (SOAK, ARGS separated by '|'); fails unless both
-# runs pass and print the same trace of states.
+# runs pass, print the same trace of states and, when STDOUT_REGEX is given, match it.
 string(REPLACE "|" ";" args "${ARGS}")
 foreach(run 1 2)
   execute_process(COMMAND "${SOAK}" ${args}
@@ -12,6 +12,9 @@ foreach(run 1 2)
     message(FATAL_ERROR "run ${run} printed no trace")
   endif()
   set(trace${run} "${CMAKE_MATCH_1}")
+  if(DEFINED STDOUT_REGEX AND NOT out MATCHES "${STDOUT_REGEX}")
+    message(FATAL_ERROR "run ${run} does not match ${STDOUT_REGEX}")
+  endif()
 endforeach()
 if(NOT trace1 STREQUAL trace2)
   message(FATAL_ERROR "the runs differ: ${trace1} and ${trace2}")

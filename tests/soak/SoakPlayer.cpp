@@ -126,6 +126,15 @@ void SoakPlayer::playFocus(platform::Engine& engine, std::int64_t frame) {
     engine.notifyFocusChanged(inFocus_);
 }
 
+void SoakPlayer::restart() {
+    for (Thumb* thumb : {&lift_, &stick_, &tap_}) {
+        thumb->down = false;
+        thumb->nextChange = 0;
+    }
+    secondBack_ = -1;
+    inFocus_ = true;
+}
+
 void SoakPlayer::liftAll(platform::Engine& engine) {
     for (Thumb* thumb : {&lift_, &stick_, &tap_}) {
         if (thumb->down) engine.input().fingerCancel(thumb->finger);

@@ -33,6 +33,10 @@ public:
     // request of the current scene.
     void play(platform::Engine& engine, std::int64_t frame);
 
+    // The game started again (after a quit): nothing is held in the new one, and it has the
+    // focus. The player's habits and numbers go on.
+    void restart();
+
     const Counts& counts() const { return counts_; }
     bool inFocus() const { return inFocus_; }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -114,13 +115,16 @@ std::string SoakRun::unshippedScene(const std::string& error) const {
 }
 
 void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t window) {
-    if (window <= 0 || samples.empty() || samples.back().minute <= window) return;
+    // The first window warms up: each scene's first visit, the menu's first return, the first
+    // goal's save and the first capture make what is then kept and reused for the rest of the
+    // run. The window after it is what the end is held to.
+    if (window <= 0 || samples.empty() || samples.back().minute < 3 * window) return;
     const std::int64_t lastFrom = samples.back().minute - window;
     for (auto& [name, scene] : figures_.scenes) {
         std::vector<long> rssWarm, rssLast, heapWarm, heapLast;
         for (const Sample& s : samples) {
-            if (s.scene != name) continue;
-            if (s.minute <= window) {
+            if (s.scene != &scene) continue;
+            if (s.minute > window && s.minute <= 2 * window) {
                 rssWarm.push_back(s.rssKb);
                 heapWarm.push_back(s.heapKb);
             }
@@ -138,7 +142,7 @@ void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t windo
             if (warm > 0 && last > 0 &&
                 double(last) > double(warm) * (1.0 + options_.allowedGrowth))
                 problem(sceneName + ": " + what + " grew from " + std::to_string(warm) +
-                        " KiB during the warm-up to " + std::to_string(last) +
+                        " KiB in the hour after the warm-up to " + std::to_string(last) +
                         " KiB at the end (medians)");
         };
         judge("resident memory", scene.rssWarmKb, scene.rssLastKb);
@@ -151,37 +155,47 @@ int SoakRun::run() {
         problem("no scene to play");
         return 1;
     }
+    // The session's options outlive every session: a player who taps EXIT starts the game
+    // again, on the same data path, in the scene the game opens in.
     host::RunOptions runOptions;
     runOptions.scene = options_.scenes.front();
     runOptions.headless = true;
     runOptions.seed = options_.seed;
     runOptions.dataDir = options_.dataDir;
-    host::GameSession session(runOptions, options_.assets);
     host::GameSession::Backends backends;
     backends.width = options_.width;
     backends.height = options_.height;
-    if (session.prepare() != 0 || session.start(backends) != 0) {
-        problem("the game did not start in " + runOptions.scene);
-        return 1;
-    }
-    platform::Engine& engine = session.engine();
-    platform::Log& log = engine.log();
-    if (log.warningCount() + log.errorCount() > 0)
-        problem("start-up logged " + std::to_string(log.warningCount()) + " warnings and " +
-                std::to_string(log.errorCount()) + " errors (see log.txt)");
-    // The lines still go to log.txt; the run reports the bad ones itself, and the capture is
-    // emptied after every frame so that it does not grow.
-    log.setEchoToStderr(false);
-    log.startCapture();
-    if (options_.draw) session.drawEveryFrame();
+    std::unique_ptr<host::GameSession> session;
     Stage stage;
     auto loaded = [this, &stage](platform::Scene& scene) {
         SceneFigures& figures = figures_.scenes[scene.name()];
         ++figures.loads;
         stage.watch(scene, figures);
     };
-    loaded(*engine.scene());
-    engine.onSceneLoaded(nullptr, loaded);
+    auto startSession = [&]() -> bool {
+        stage.close();
+        session.reset();
+        session = std::make_unique<host::GameSession>(runOptions, options_.assets);
+        if (session->prepare() != 0 || session->start(backends) != 0) {
+            problem("the game did not start in " + runOptions.scene);
+            return false;
+        }
+        platform::Engine& engine = session->engine();
+        platform::Log& log = engine.log();
+        if (log.warningCount() + log.errorCount() > 0)
+            problem("start-up in " + runOptions.scene + " logged " +
+                    std::to_string(log.warningCount()) + " warnings and " +
+                    std::to_string(log.errorCount()) + " errors (see log.txt)");
+        // The lines still go to log.txt; the run reports the bad ones itself, and the capture
+        // is emptied after every frame so that it does not grow.
+        log.setEchoToStderr(false);
+        log.startCapture();
+        if (options_.draw) session->drawEveryFrame();
+        loaded(*engine.scene());
+        engine.onSceneLoaded(nullptr, loaded);
+        return true;
+    };
+    if (!startSession()) return 1;
 
     SoakPlayer player(options_.seed, options_.width, options_.height);
     // The visits have their own numbers, so that changing the player's habits keeps the tour.
@@ -200,8 +214,13 @@ int SoakRun::run() {
     };
     host::StateHash trace;
     std::vector<Sample> samples;
+    // Made whole before the first sample, so that the soak's own notes are not counted as the
+    // game's heap.
+    samples.reserve(std::size_t(total / framesPerMinute) + 1);
     figures_.rssStartKb = figures_.rssPeakKb = settledResidentKb();
     for (std::int64_t frame = 1; frame <= total; ++frame) {
+        platform::Engine& engine = session->engine();
+        platform::Log& log = engine.log();
         // Scenes change the way the game's own buttons change them: never while paused.
         if (frame >= nextVisit && engine.time().timeScale() != 0.0f) {
             nextVisit = frame + visit();
@@ -219,7 +238,10 @@ int SoakRun::run() {
         if (engine.time().timeScale() == 0.0f) ++here.pausedFrames;
         if (!log.captured().empty()) {
             for (const platform::LogLine& line : log.captured()) {
-                if (line.level == platform::LogLevel::Info) continue;
+                if (line.level == platform::LogLevel::Info) {
+                    if (line.text.rfind("Screenshot captured", 0) == 0) ++figures_.captures;
+                    continue;
+                }
                 if (line.level == platform::LogLevel::Error)
                     if (std::string name = unshippedScene(line.text); !name.empty()) {
                         ++figures_.unshippedLoads[name];
@@ -230,16 +252,12 @@ int SoakRun::run() {
             }
             log.startCapture();
         }
-        if (engine.quitRequested()) {
-            problem(scene + " frame " + std::to_string(frame) + ": the game asked to quit");
-            break;
-        }
         if (frame % framesPerMinute == 0) {
             trace.addInt(std::int64_t(host::StateHash::ofScene(*engine.scene()).value()));
             const long rss = settledResidentKb();
             if (rss > figures_.rssPeakKb) figures_.rssPeakKb = rss;
             if (frame == warmEnd) figures_.rssWarmKb = rss;
-            samples.push_back({frame / framesPerMinute, scene, rss, heapInUseKb()});
+            samples.push_back({frame / framesPerMinute, &here, rss, heapInUseKb()});
         }
         if (progressEvery > 0 && frame % progressEvery == 0 && options_.progress) {
             std::ostringstream line;
@@ -248,6 +266,17 @@ int SoakRun::run() {
                  << " KiB of heap in use, " << figures_.problemCount << " problems, " << wall()
                  << " s";
             options_.progress(line.str());
+        }
+        if (engine.quitRequested()) {
+            ++figures_.quits;
+            const int status = session->finish(frame);
+            if (status != 0)
+                problem(scene + " frame " + std::to_string(frame) +
+                        ": the game could not finish after its quit (status " +
+                        std::to_string(status) + ")");
+            runOptions.scene = "Menu";
+            player.restart();
+            if (!startSession()) break;
         }
     }
     stage.close();

@@ -12,8 +12,9 @@
 // A long headless run of the real game (the session the binary starts: its data path, log.txt,
 // components, project settings and persistent owners) played by a SoakPlayer. The listed scenes
 // take turns in visits of a few simulated minutes; the game's own scene changes (the next-stage
-// button) are followed. Every warning and error the log writes is a problem, and so is resident
-// memory that grows after the warm-up.
+// button) are followed, and when the game quits (the menu's EXIT) it starts again in the menu on
+// the same data path, as a player who tapped EXIT would start it. Every warning and error the log
+// writes is a problem, and so is resident memory that grows after the warm-up.
 class SoakRun {
 public:
     static constexpr float frameSeconds = 1.0f / 30.0f;
@@ -29,11 +30,12 @@ public:
         bool draw = false;  // draw every frame with the headless renderer
         // A visit of one scene lasts from 3/8 of this to this, simulated.
         double visitMinutes = 8.0;
-        // The resident size and the heap in use of each scene at the end may exceed their values
-        // during the warm-up by this share.
+        // The resident size and the heap in use of each scene over the last `warmupMinutes` may
+        // exceed their values over as long a time after the warm-up by this share. Judged only
+        // on runs of at least three times the warm-up.
         bool checkMemory = true;
         double warmupMinutes = 60.0;
-        double allowedGrowth = 0.05;
+        double allowedGrowth = 0.01;
         // Told a line of progress every `progressMinutes` simulated minutes (0: never).
         std::function<void(const std::string&)> progress;
         double progressMinutes = 30.0;
@@ -49,7 +51,8 @@ public:
         int timeOvers = 0;
         int goals = 0;
         // Memory while the scene is on, from the samples taken once a simulated minute: the
-        // median over the warm-up and over as long a time at the end (0: no sample there). Each
+        // median over as long as the warm-up right after it, and over as long a time at the end
+        // (0: no sample there). Each
         // scene is judged on its own, since a drawn stage holds several times the pictures of
         // the Sandbox. The heap in use (glibc's count) shows a leak that the resident size hides
         // while the allocator reuses pages it already has.
@@ -78,6 +81,10 @@ public:
         // how often: the game logs an error and stays where it is, as the README
         // says. Any other error is a problem.
         std::map<std::string, int> unshippedLoads;
+        // Times the game asked to quit (the menu's EXIT); each time the game starts again.
+        int quits = 0;
+        // Screenshots the game captured (the showcase's capture button).
+        int captures = 0;
     };
 
     explicit SoakRun(Options options);
@@ -86,7 +93,10 @@ public:
     int run();
     const Figures& figures() const { return figures_; }
 
-    // VmRSS of this process from /proc/self/status, in KiB; 0 when unknown.
+    // The resident memory this process holds itself (RssAnon of /proc/self/status: heap, stacks,
+    // its own mappings), in KiB; 0 when unknown. The pages of the program and its libraries are
+    // left out: they are read in the first time a path runs (the menu's first visit, an hour
+    // in), are shared and can be dropped at any time, and are not memory the game keeps.
     static long residentKb();
     // The same once the C heap has given back the free pages it can: the allocator keeps or
     // returns the buffers of a capture freed a moment ago as it likes, which alone moves the
@@ -100,7 +110,7 @@ private:
 
     struct Sample {
         std::int64_t minute;
-        std::string scene;
+        const SceneFigures* scene;  // the scene on, by its figures (a sample holds no heap)
         long rssKb;
         long heapKb;
     };

@@ -1,5 +1,7 @@
 // skyrotor_soak: plays the shipped scenes headless for hours of simulated time and fails on any
 // logged warning or error, a crash or resident memory that keeps growing. scripts/soak runs it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -20,8 +22,9 @@ const char* usage =
     "  --hours H            simulated hours (default: 4)\n"
     "  --minutes M          simulated minutes instead\n"
     "  --seed N             seed of the player and the game (default: 1)\n"
-    "  --warmup-minutes M   memory at the end is compared with memory here (default: 60)\n"
-    "  --growth P           allowed growth after the warm-up, percent (default: 5)\n"
+    "  --warmup-minutes M   memory over the last M minutes is compared with memory over the\n"
+    "                       M minutes after the first M (default: 60)\n"
+    "  --growth P           allowed growth after the warm-up, percent (default: 1)\n"
     "  --no-memory-check    do not check memory (a sanitizer build's allocator grows)\n"
     "  --visit-minutes M    a scene is played from 3/8 of M to M minutes at a time (default: 8)\n"
     "  --progress-minutes M a line of progress every M simulated minutes (default: 30)\n"
@@ -87,8 +90,8 @@ void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
             name.c_str(), (long long)scene.frames, (long long)scene.pausedFrames, scene.loads,
             scene.resets, scene.timeOvers, scene.goals);
     if (options.checkMemory) {
-        std::printf("memory while on (medians, first %.0f minutes -> last %.0f), KiB:\n",
-                    options.warmupMinutes, options.warmupMinutes);
+        std::printf("memory while on (medians, minutes %.0f-%.0f -> the last %.0f), KiB:\n",
+                    options.warmupMinutes, 2 * options.warmupMinutes, options.warmupMinutes);
         for (const auto& [name, scene] : f.scenes)
             if (scene.rssWarmKb > 0 && scene.rssLastKb > 0)
                 std::printf(
@@ -106,6 +109,8 @@ void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
         "%lld focus losses, %lld retries\n",
         (long long)c.lifts, (long long)c.drags, (long long)c.taps, (long long)c.tilts,
         (long long)c.backs, (long long)c.focusLosses, (long long)c.retries);
+    std::printf("quits: %d (each followed by a new start in the menu), captures: %d\n", f.quits,
+                f.captures);
     if (!f.unshippedLoads.empty()) {
         std::printf("scenes asked for but not shipped (the game stays where it is):");
         for (const auto& [name, count] : f.unshippedLoads)
@@ -119,7 +124,24 @@ void printFigures(const SoakRun::Options& options, const SoakRun::Figures& f) {
 
 }  // namespace
 
+// The heap in use is read from the C library's count, which takes freed blocks in its per-thread
+// caches and fast bins for blocks in use: they come and go with what the last frames freed, by
+// tens of KiB. The soak runs with both turned off, so that the count is what the game holds.
+void runWithAnExactHeapCount(char** argv) {
+#if defined(__GLIBC__)
+    constexpr const char* tunables = "glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0";
+    const char* now = std::getenv("GLIBC_TUNABLES");
+    if (now && std::string_view(now) == tunables) return;
+    if (setenv("GLIBC_TUNABLES", tunables, 1) != 0) return;
+    execv("/proc/self/exe", argv);
+    std::perror("skyrotor_soak: cannot start again with an exact heap count");
+#else
+    (void)argv;
+#endif
+}
+
 int main(int argc, char** argv) {
+    runWithAnExactHeapCount(argv);
     SoakRun::Options options;
     options.assets = host::findAssets(host::executablePath(argv[0]));
     bool ownDataDir = true;

@@ -68,6 +68,21 @@ TEST(ListenerList, ACallbacksOwnStateLastsAcrossCalls) {
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
 }
 
+// A list that is seldom called (a failed scene load) hears a new listener with every scene:
+// the ones whose owner is gone must not pile up until a call that may never come.
+TEST(ListenerList, AnAddDropsTheListenersWhoseOwnerIsGone) {
+    ListenerList<> list;
+    auto held = std::make_shared<int>(0);
+    for (int scene = 0; scene < 3; ++scene) {
+        auto owner = std::make_unique<Lifetime>();
+        list.add(owner.get(), [held] {});
+    }
+    EXPECT_EQ(held.use_count(), 2) << "the last owner's listener is dropped by the next add";
+    Lifetime next;
+    list.add(&next, [] {});
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(ListenerList, EmptyOnceEveryOwnerIsGoneOrRemoved) {
     ListenerList<> list;
     EXPECT_TRUE(list.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -58,6 +59,37 @@ TEST(HeadlessScreen, IsMadeByTheFirstCallThatDrawsOrReads) {
     log.startCapture();
     EXPECT_EQ(SdlRenderer::openHeadless(0, 32, log), nullptr);
     EXPECT_TRUE(log.capturedContains("size 0x32 is not positive"));
+}
+
+// A headless run whose frames are not drawn needs its screen-sized image only for a moment (a
+// capture): the frame's end gives it back, unless a target made on it is still alive, and the
+// next call that draws makes a working one again.
+TEST(HeadlessScreen, AFrameNotDrawnGivesBackTheImageOfAMoment) {
+    Log log;
+    log.setEchoToStderr(false);
+    auto r = SdlRenderer::openHeadless(64, 32, log);
+    ASSERT_NE(r, nullptr);
+    std::vector<std::uint8_t> pixels;
+    r->clearScreen({1.0f, 0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(r->readPixels(0, 0, 64, 32, PixelFormat::Rgb24, pixels));
+    r->endFrame();
+    EXPECT_FALSE(r->hasScreen());
+
+    std::unique_ptr<RenderTarget> target = r->createRenderTarget(8, 8);
+    ASSERT_NE(target, nullptr);
+    r->endFrame();
+    EXPECT_TRUE(r->hasScreen()) << "a live target keeps the image it was made on";
+    target.reset();
+    r->endFrame();
+    EXPECT_FALSE(r->hasScreen());
+
+    r->clearScreen({0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(r->readPixels(0, 0, 64, 32, PixelFormat::Rgb24, pixels));
+    EXPECT_EQ((Rgb{pixels[0], pixels[1], pixels[2]}), (Rgb{0, 0, 255}));
+    r->beginFrame();
+    r->endFrame();
+    EXPECT_TRUE(r->hasScreen()) << "a drawn frame keeps its image";
+    EXPECT_EQ(log.errorCount(), 0);
 }
 
 class HeadlessFrames : public RenderFixture {};

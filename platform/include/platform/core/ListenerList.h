@@ -10,14 +10,17 @@
 namespace platform {
 
 // Callbacks that live as long as their owner (a component, or anything else with a Lifetime;
-// null: as long as the list). A listener
-// whose owner is gone is skipped and dropped; a callback may subscribe another while the list
+// null: as long as the list). A listener whose owner is gone is skipped, and dropped at the
+// next call or add; a callback may subscribe another while the list
 // is being called, or remove listeners (its own too): a removed one is not called again. Each
 // callback is the one object added, so state it keeps (a mutable lambda's) lasts across calls.
 template <class... Args>
 class ListenerList {
 public:
     void add(const Lifetime* owner, std::function<void(Args...)> callback) {
+        // Pruned here too: a list that is seldom called (a failed scene load, a language change)
+        // would otherwise keep one dead listener for every scene its owners came with.
+        if (calling_ == 0) prune();
         listeners_.push_back({owner ? owner->lifetimeToken() : std::weak_ptr<const void>{}, owner,
                               std::make_shared<std::function<void(Args...)>>(std::move(callback))});
     }

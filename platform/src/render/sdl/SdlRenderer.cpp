@@ -219,7 +219,22 @@ void SdlRenderer::endFrame() {
     text_.endFrame();
     lastFrameWork_ = std::move(frameWork_);
     frameWork_ = RasterWork{};
+    // A frame that was not drawn (a headless run's) made the image only for a moment, a
+    // capture: it goes back with the pictures made for it, as large as the screen, and is made
+    // again when next needed.
+    if (!inFrame_ && !window_ && renderer_ && targets_.empty()) releaseHeadlessImage();
     inFrame_ = false;
+}
+
+void SdlRenderer::releaseHeadlessImage() {
+    art_.clear();
+    text_.clear();
+    art_.attach(nullptr);
+    text_.attach(nullptr);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 RasterWork SdlRenderer::prepare(const Scene& scene, const CameraView& view,

@@ -59,7 +59,8 @@ public:
 
     void forget(SdlRenderTarget* target);
     std::size_t cachedArtTextures() const { return art_.textureCount(); }
-    // False while a headless renderer has not needed its image yet.
+    // False while a headless renderer has no image: before it first needs one, and after a frame
+    // that was not drawn gave back the one a capture made.
     bool hasScreen() const { return renderer_ != nullptr; }
 
 private:
@@ -67,6 +68,8 @@ private:
     bool finishSetUp(int width, int height);
     // Makes the headless image and its renderer when first needed; false when there is none.
     bool ready();
+    // Gives back the headless image, its renderer and every picture made for them.
+    void releaseHeadlessImage();
     SDL_Texture* textureOf(RenderTarget* target) const;
     void useFolders(const std::filesystem::path& assets);
     void updateSizes();
