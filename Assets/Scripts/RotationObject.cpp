@@ -66,6 +66,7 @@ void RotationObject::ResetPosition() {
     if (circleCollider) circleCollider->setEnabled(true);
     if (polygonCollider) polygonCollider->setEnabled(false);
     if (animator) animator->setFloat("RotationSpeed", RotationSpeed);
-    // A speed change of the zone that is still running is left to finish.
-    if (stopCounter) stopCounter->insideObjectsCount = 0;
+    // The zone counts again what is inside it now; a speed change it is still running is left to
+    // finish unless a guest inside halts the spin anew.
+    if (stopCounter) stopCounter->ResetCount();
 }

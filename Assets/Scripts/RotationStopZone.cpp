@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/scene/SceneObject.h"
 
@@ -23,15 +24,30 @@ bool RotationStopZone::isTarget(const platform::Overlap& overlap) const {
 }
 
 void RotationStopZone::onOverlapBegin(const platform::Overlap& overlap) {
-    if (!isTarget(overlap)) return;
+    if (!isTarget(overlap) || !overlap.otherCollider) return;
+    inside.emplace_back(overlap.otherCollider);
     if (insideObjectsCount++ == 0) StartRotationDecrease();
 }
 
-// The count is not clamped: objects that were inside at a stage reset take it below 0 when they
-// leave, and a negative count holds the spin through the next arrival.
+// Only a collider counted on its way in is counted out: one that was inside when the count was
+// cleared would otherwise take it below 0, and a count below 0 would hold the spin for good.
 void RotationStopZone::onOverlapEnd(const platform::Overlap& overlap) {
-    if (!isTarget(overlap)) return;
+    if (!forget(overlap.otherCollider)) return;
     if (insideObjectsCount-- == 1) StartRotationIncrease();
+}
+
+bool RotationStopZone::forget(const platform::Collider* collider) {
+    auto it = std::find_if(inside.begin(), inside.end(),
+                           [&](const auto& ref) { return ref.get() == collider; });
+    if (it == inside.end()) return false;
+    inside.erase(it);
+    return true;
+}
+
+void RotationStopZone::ResetCount() {
+    std::erase_if(inside, [](const auto& ref) { return !ref; });
+    insideObjectsCount = static_cast<int>(inside.size());
+    if (insideObjectsCount > 0) StartRotationDecrease();
 }
 
 void RotationStopZone::StartRotationDecrease() {

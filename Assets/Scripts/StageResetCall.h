@@ -13,7 +13,8 @@ class StartLine;
 
 // Binds one operation of a component in the scene to the stage reset: each time the start line
 // resets the stage, the operation named `operation` of the first `targetComponent` on `target`
-// is called, after the reset callers. For objects that no reset caller collects.
+// is called, after the reset callers. For objects that no reset caller collects, and for a
+// second caller of a kind the start line already references elsewhere.
 class StageResetCall : public platform::Component {
 public:
     static void describe(platform::ComponentTypeBuilder<StageResetCall>& t);

@@ -55,9 +55,8 @@ void ballonObject::onPhysicsStep() {
 }
 
 void ballonObject::onContactBegin(const platform::Contact& collision) {
-    // The shield's colliders ride on the balloon's body, so their touches arrive here too; only
-    // the balloon's own skin pops it.
-    if (polyCol && collision.collider != polyCol.get()) return;
+    // The shield's colliders ride on the balloon's body, so what touches the shield touches the
+    // balloon; the shield's own part is the push it gives a train.
     if (boomed || !collision.other) return;
     if (collision.other->compareTag("propeller")) {
         BalloonRules::PopVisuals(*this);

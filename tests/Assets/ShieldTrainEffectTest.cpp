@@ -67,8 +67,14 @@ struct Shield : ::testing::Test {
     platform::Body* balloonBody() const {
         return h->component<platform::Body>("Balloons/ShieldedBalloon/Body");
     }
-    platform::SoundSource* bump() const {
-        return h->component<platform::SoundSource>("Balloons/ShieldedBalloon/Body/Shield");
+    // Each half of the shield plays its own bump.
+    bool bumped() const {
+        for (const char* half : {"Up", "Down"})
+            if (h->component<platform::SoundSource>(
+                     std::string("Balloons/ShieldedBalloon/Body/Shield/") + half)
+                    ->isPlaying())
+                return true;
+        return false;
     }
     // Runs the train into the shield from the lower left and parks it again once it touched;
     // answers the target's velocity a frame later, when any push has acted.
@@ -95,7 +101,7 @@ TEST_F(Shield, ATrainHittingTheShieldShovesItsBodyAwayWithABumpAndABurst) {
     EXPECT_NEAR(push.length(), 0.8f * std::sqrt(2.0f), 1e-3f);
     EXPECT_GT(push.x, 0.7f);
     EXPECT_GT(push.y, 0.7f);
-    EXPECT_TRUE(bump()->isPlaying());
+    EXPECT_TRUE(bumped());
     platform::SceneObject* spark = h->find("ShieldSpark");
     ASSERT_TRUE(spark);
     EXPECT_TRUE(spark->getComponent<platform::ParticleEffect>()->isPlaying());
@@ -128,7 +134,7 @@ TEST_F(Shield, TheShieldActsOnlyWhileOneOfItsBalloonsFloats) {
         trainHit();
         EXPECT_EQ(bool(h->find("ShieldSpark")), c.acts);
         EXPECT_EQ(h->component<platform::Body>("Target")->velocity().length() > 0.5f, c.acts);
-        EXPECT_EQ(bump()->isPlaying(), c.acts);
+        EXPECT_EQ(bumped(), c.acts);
     }
 }
 
@@ -145,7 +151,7 @@ TEST_F(Shield, ThePopTakesTheShieldAndTheRetryBringsItBack) {
     EXPECT_FALSE(down->enabled());
     trainHit();
     EXPECT_FALSE(h->find("ShieldSpark"));
-    EXPECT_FALSE(bump()->isPlaying());
+    EXPECT_FALSE(bumped());
 
     h->component<BallonEventCaller>("Balloons")->BallonResetCaller();
     EXPECT_TRUE(animator->isInState("ShieldAnimation"));

@@ -1,8 +1,8 @@
 # Reads the platform's module order from docs/engine-model.md (the line "Modules, lowest
 # first: `a` → `b` → …") and fails on any include that runs upward: a file of a module may
 # include headers of its own module and of the modules below it. Files directly under
-# platform/include/platform and platform/src stand above every module. Game and host files may
-# include only the platform's interface (no platform/src, no backend folder, no "..").
+# platform/include/platform and platform/src stand above every module. Game, host and tools files
+# may include only the platform's interface (no platform/src, no backend folder, no "..").
 file(READ "${ROOT}/docs/engine-model.md" doc)
 string(REGEX MATCH "Modules, lowest first: ([^\n]+)" line "${doc}")
 if(NOT line)
@@ -55,7 +55,7 @@ foreach(file IN LISTS platformFiles)
 endforeach()
 
 file(GLOB_RECURSE gameFiles "${ROOT}/Assets/*.h" "${ROOT}/Assets/*.cpp" "${ROOT}/host/*.h"
-     "${ROOT}/host/*.cpp")
+     "${ROOT}/host/*.cpp" "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
 foreach(file IN LISTS gameFiles)
   file(RELATIVE_PATH rel "${ROOT}" "${file}")
   file(STRINGS "${file}" includes REGEX "^#include \"")

@@ -17,8 +17,8 @@ namespace {
 
 // The committed flight of the breakables gallery breaks through the first wooden gate, cracks the
 // step behind it, pops the iron balloon whose weight shatters the rock pile below it and breaks
-// through the second gate; a retry puts every block and rock
-// back whole, the rocks once the reset has finished.
+// through the second gate; a retry puts every block and rock back whole, the rocks once the
+// reset has finished, and hangs the weight under its balloon again.
 TEST(GalleryBreakables, TheFlightBreaksItsWayThroughAndTheRetryMendsEverything) {
     support::Harness h;
     ASSERT_TRUE(h.loadScene("Gallery_Breakables")) << h.lastError();
@@ -64,6 +64,12 @@ TEST(GalleryBreakables, TheFlightBreaksItsWayThroughAndTheRetryMendsEverything) 
     EXPECT_EQ(h.component<platform::Sprite>("Woods/GateA/Upper/Art")->color().a, 1.0f);
     EXPECT_EQ(h.component<platform::Animator>("Woods/GateB/Lower")->currentState(0).name,
               "Wood_Idle");
+    // Left where it fell, the weight would drag its balloon down.
+    h.stepSeconds(2.0);
+    const platform::Vec3 balloonStart = h.find("Balloons/Iron/OriginalPosition")->position();
+    const platform::Vec3 weightStart = h.find("Balloons/Iron/WeightStart")->position();
+    EXPECT_NEAR(h.find("Balloons/Iron/Body")->position().y, balloonStart.y, 0.1f);
+    EXPECT_NEAR(h.find("Balloons/Iron/Weight")->position().y, weightStart.y, 0.1f);
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
 }
 

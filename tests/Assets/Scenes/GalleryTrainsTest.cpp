@@ -17,7 +17,8 @@ namespace {
 // The committed flight of the train gallery meets each of its objects on the way to the goal: the
 // low train speeds up over the track's pad, the propeller pops the iron balloon whose weight then
 // wrecks the second train, and the last pad shoots the character into the goal. A retry puts
-// both trains back at their start markers, running, and ties the balloon again.
+// both trains back at their start markers, running, and ties the balloon again with its weight
+// hung back under it, so the second train runs on past where the weight fell.
 TEST(GalleryTrains, TheFlightMeetsEveryObjectAndTheRetryRestoresThem) {
     support::Harness h;
     ASSERT_TRUE(h.loadScene("Gallery_Trains")) << h.lastError();
@@ -56,10 +57,16 @@ TEST(GalleryTrains, TheFlightMeetsEveryObjectAndTheRetryRestoresThem) {
     EXPECT_EQ(h.find("Trains/Wrecked/Car")->position(), h.find("Trains/Wrecked/Start")->position());
     EXPECT_EQ(h.find("Trains/Low/Car")->position(), h.find("Trains/Low/Start")->position());
     EXPECT_FALSE(balloon->boomed);
+    const platform::Vec3 weightStart = h.find("IronBalloons/OverTrack/WeightStart")->position();
+    const platform::Vec3 weight = h.find("IronBalloons/OverTrack/Weight")->position();
+    EXPECT_NEAR(weight.x, weightStart.x, 0.05f);
+    EXPECT_NEAR(weight.y, weightStart.y, 0.05f);
     h.stepSeconds(1.0);
     EXPECT_GT(h.find("Trains/Wrecked/Car")->position().x,
               h.find("Trains/Wrecked/Start")->position().x + 2.0f)
         << "running again";
+    h.stepSeconds(3.0);
+    EXPECT_FALSE(wrecked->isDestroyed) << "no weight lies on the track";
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
 }
 

@@ -324,4 +324,60 @@ TEST_F(Balloon, TheRetryTiesEveryBalloonBelowTheCallerAgainWhereItStarted) {
     EXPECT_TRUE(balloon->boomed);
 }
 
+// The shield's colliders ride on the balloon's body, so what touches the shield touches the
+// balloon: the same tags and forces pop it. The balloon is held still (kinematic) and a body of
+// the tag slides into the shield's left side, never reaching the balloon's own skin.
+TEST(ShieldedBalloon, WhatTouchesTheShieldPopsTheBalloonAsItsOwnSkinWould) {
+    struct Case {
+        const char* tag;
+        float mass;
+        bool pops;
+    };
+    const Case cases[] = {{"propeller", 0.05f, true},
+                          {"spike", 0.05f, true},
+                          {"dragonHorn", 0.05f, true},
+                          {"Untagged", 0.05f, false},
+                          {"Untagged", 40.0f, true}};
+    for (const char* kind : {"ShieldedBalloon", "ShieldedIronBalloon"}) {
+        const bool iron = std::string(kind) == "ShieldedIronBalloon";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind << " " << c.tag << " " << c.mass << " kg");
+            support::Harness h;
+            const std::string type = iron ? "ballonObject_Iron" : "ballonObject";
+            ASSERT_TRUE(h.loadSceneText(std::string(R"({"objects": [
+                  {"name": "Lion", "tag": "lion", "position": [-6, 0],
+                   "components": [{"type": "LionMove"}]},
+                  {"name": "Balloons", "children": [{"template": ")") +
+                                        kind + R"(", "name": "B", "overrides": [
+                    {"object": "Body", "component": "Body", "fields": {"bodyType": "kinematic"}},
+                    {"object": "Body", "component": ")" +
+                                        type + R"(", "fields": {)" +
+                                        (iron ? "" : R"("LionMoveHere": "Lion")") + "}}]}]}]}"))
+                << h.lastError();
+            h.step();
+            platform::SceneObject* body = h.find("Balloons/B/Body");
+            const Vec3 at = body->position();
+            platform::SceneObject& thrown = h.scene()->createObject("Thrown");
+            thrown.setTag(c.tag);
+            thrown.setPosition({at.x - 1.6f, at.y + 0.3f, 0.0f});
+            auto& b = thrown.addComponent<platform::Body>();
+            b.setGravityScale(0.0f);
+            b.setMass(c.mass);
+            thrown.addComponent<platform::PolygonCollider>().setPoints(
+                {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0.2f, 0.2f}, {-0.2f, 0.2f}});
+            b.setVelocity({2.0f, 0.0f});
+            auto boomed = [&] {
+                return iron ? h.component<ballonObject_Iron>("Balloons/B/Body")->boomed
+                            : h.component<ballonObject>("Balloons/B/Body")->boomed;
+            };
+            for (int frame = 0; frame < 20 && !boomed(); ++frame) h.step();
+            EXPECT_EQ(boomed(), c.pops);
+            EXPECT_LT(thrown.position().x, at.x - 0.9f) << "at the shield, short of the skin";
+            EXPECT_EQ(
+                h.component<platform::PolygonCollider>("Balloons/B/Body/Shield/Up")->enabled(),
+                !c.pops);
+        }
+    }
+}
+
 }  // namespace

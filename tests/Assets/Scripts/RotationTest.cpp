@@ -210,7 +210,7 @@ TEST_F(Rotation, AFastMonsterComesOutOfTheZoneAtSpeedOne) {
     EXPECT_EQ(speed(), 1.0f);
 }
 
-TEST_F(Rotation, TheRetryPutsEachMonsterBackAndClearsTheZonesCount) {
+TEST_F(Rotation, TheRetryPutsEachMonsterBackAndTheZoneCountsWhatIsStillInside) {
     load(2.0f);
     carry("Lion", {1.2f, 0, 0});
     carry("Lion", {12.0f, 1.2f, 0});
@@ -227,8 +227,7 @@ TEST_F(Rotation, TheRetryPutsEachMonsterBackAndClearsTheZonesCount) {
     EXPECT_TRUE(animator("Idle")->isInState("Rotation_Monster_Inner_Idle", 1));
     EXPECT_FALSE(animator("Idle")->isTriggerSet("StartRotation"));
     EXPECT_TRUE(idleShape("Idle"));
-    EXPECT_EQ(speed(), 2.0f);
-    EXPECT_EQ(inside(), 0);
+    EXPECT_EQ(inside(), 1) << "the guest stayed through the retry";
     EXPECT_TRUE(animator("Self")->isInState("StartRotation_Animation"));
     EXPECT_TRUE(spinningShape("Self")) << "a self-starting monster only plays its spin again";
     group->setActive(true);
@@ -236,12 +235,15 @@ TEST_F(Rotation, TheRetryPutsEachMonsterBackAndClearsTheZonesCount) {
 
     h->stepSeconds(0.5);
     EXPECT_TRUE(animator("Idle")->isInState("Rotation_Idle")) << "stays idle without a lion";
+    EXPECT_EQ(speed(), 0.0f) << "halted again for the guest";
     park("Player");
-    EXPECT_EQ(inside(), -1) << "the guest of before the retry leaves";
+    EXPECT_EQ(inside(), 0) << "the guest of before the retry leaves";
+    h->stepSeconds(0.2);
+    EXPECT_EQ(speed(), 1.0f);
     carry("Player", {0, 6, 0});
     h->stepSeconds(0.3);
-    EXPECT_EQ(inside(), 0);
-    EXPECT_EQ(speed(), 2.0f) << "a count below 0 holds back the next halt";
+    EXPECT_EQ(inside(), 1);
+    EXPECT_EQ(speed(), 0.0f) << "and the next guest halts it";
 }
 
 }  // namespace
