@@ -47,8 +47,9 @@ def run(exe, work, name, lines, frames):
     return report
 
 
-def ceiling(lift):
-    return ["1 screen 1920 1080", f"{lift} down 1 1560 300", f"{LIFT_UP} up 1 1560 300"]
+def ceiling(lift, lifted=True):
+    lines = ["1 screen 1920 1080", f"{lift} down 1 1560 300"]
+    return lines + [f"{LIFT_UP} up 1 1560 300"] if lifted else lines
 
 
 def shifted_flight(by):
@@ -71,10 +72,11 @@ def check_reset_frame(exe, work, lift, reset):
 
 def check_still_at_start(exe, work, lift, reset):
     # Frame 1 and 2 after the reset step as a load's first two frames; 40 is past the camera's
-    # intro, 150 is 5 s of standing still, long enough for a fling to have carried it away.
-    for after in (1, 2, 40, 150):
+    # intro, 150 is 5 s of standing still, long enough for a fling to have carried it away. The
+    # lift may still be held: a finger down before the reset does not lift after it.
+    for after, lifted in ((1, True), (2, True), (40, True), (150, True), (31, False)):
         fresh = run(exe, work, "fresh", ["1 screen 1920 1080"], after)
-        retried = run(exe, work, f"ceiling{lift}", ceiling(lift), reset + after)
+        retried = run(exe, work, f"ceiling{lift}", ceiling(lift, lifted), reset + after)
         if retried["stateHash"] != fresh["stateHash"]:
             fail(f"lift from frame {lift}: {after} frames after the reset the bodies are not as "
                  f"{after} frames after a load: player {retried['player']} against "
