@@ -126,6 +126,7 @@ void PlayerControl::onEnable() {
     Deg_Range_Setting = 80 - 10 * sensitivity;
 
     rightTouchChecker = false;
+    resumeFirstTryBeat();
     show(leftStickPanel, false);
     show(leftStickPole, false);
     show(rightStickPanel, false);
@@ -134,6 +135,34 @@ void PlayerControl::onEnable() {
         rb->setVelocity({0.0f, 0.0f});
         rb->setAngularVelocity(0.0f);
     }
+}
+
+void PlayerControl::onCreate() {
+    createdFrame_ = engine().time().frameCount();
+}
+
+// The controller first comes on after the camera's intro, and its ground probe beats from then;
+// after a reset it comes on at once. For a retry to be the first try again, frame for frame from
+// the stage's start, the probe takes up the beat it had then (and the state the character
+// started with: on the ground, no steering carried over).
+void PlayerControl::resumeFirstTryBeat() {
+    const std::int64_t now = engine().time().frameCount();
+    if (framesBeforeControl_ < 0) {
+        framesBeforeControl_ = now - createdFrame_;
+        return;
+    }
+    isGrounded = true;
+    currentAirSpeed = 0.0f;
+    currentTiltX = 0.0f;
+    raycastTimer = 0.0f;
+    // The probe's period in frames of this length, and the frames left of it when the stage
+    // started, summed as the frame step sums them so the beat matches to the bit.
+    const float frame = engine().time().unscaledDeltaTime();
+    if (!(frame > 0.0f) || framesBeforeControl_ <= 0) return;
+    std::int64_t period = 1;
+    for (float t = frame; t < raycastInterval && period < 1000; t += frame) ++period;
+    const std::int64_t ahead = (period - framesBeforeControl_ % period) % period;
+    for (std::int64_t i = 0; i < ahead; ++i) raycastTimer += frame;
 }
 
 void PlayerControl::onStart() {

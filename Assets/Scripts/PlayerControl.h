@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -84,7 +85,9 @@ public:
     int liftFinger() const { return rightTouchId; }
 
 private:
+    void onCreate() override;
     void onEnable() override;
+    void resumeFirstTryBeat();
     void onStart() override;
     void onFrame() override;
     void onPhysicsStep() override;
@@ -136,4 +139,7 @@ private:
     float raycastInterval = 0.1f;
     platform::RoutineHandle deathHandle;
     int deathCount_ = 0;
+    std::int64_t createdFrame_ = 0;
+    // Frames from the scene's start to the controller's first set-up; -1 before it.
+    std::int64_t framesBeforeControl_ = -1;
 };

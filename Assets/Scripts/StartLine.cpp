@@ -27,6 +27,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -104,6 +105,11 @@ void StartLine::onStart() {
     Timer = StartTimer;
     if (timerText) timerText->setText(fixed2(StartTimer));
     if (TimerAnimation) TimerAnimation->setSpeed(0.5f);
+    if (Player) playerStartRotation_ = Player->localRotation();
+    if (PlayerPropellerBody) {
+        propellerStartPosition_ = PlayerPropellerBody->object().localPosition();
+        propellerStartRotation_ = PlayerPropellerBody->object().localRotation();
+    }
 }
 
 void StartLine::onOverlapContinue(const platform::Overlap& overlap) {
@@ -247,7 +253,6 @@ void StartLine::resetBody() {
     if (StopMenu) StopMenu->setActive(false);
     if (ClearMenu) ClearMenu->setActive(false);
     engine().time().setTimeScale(1.0f);
-    engine().restartPhysicsSteps();
     if (PlayerRigidBody) PlayerRigidBody->setKinematic(false);
     if (Clear* clear = ClearScriptHere.get()) {
         clear->MovePossible = 1;
@@ -258,12 +263,22 @@ void StartLine::resetBody() {
     GameStart = false;
     if (CharacterGameOverAnimation) CharacterGameOverAnimation->fireTrigger("Back");
     if (RestartElectricParticle) RestartElectricParticle->play();
-    if (Player && flagPos) Player->setPosition(flagPos->position());
+    if (Player && flagPos) {
+        Player->setPosition(flagPos->position());
+        Player->setLocalRotation(playerStartRotation_);
+    }
     if (PlayerRigidBody) {
         PlayerRigidBody->setVelocity({0.0f, 0.0f});
         PlayerRigidBody->setAngularVelocity(0.0f);
     }
-    if (PlayerPropellerBody) PlayerPropellerBody->setVelocity({0.0f, 0.0f});
+    // The propeller hangs on the character by joints: left as the last try bent it, it would
+    // swing back from there.
+    if (PlayerPropellerBody) {
+        PlayerPropellerBody->object().setLocalPosition(propellerStartPosition_);
+        PlayerPropellerBody->object().setLocalRotation(propellerStartRotation_);
+        PlayerPropellerBody->setVelocity({0.0f, 0.0f});
+        PlayerPropellerBody->setAngularVelocity(0.0f);
+    }
     if (gameManagerScriptHere) gameManagerScriptHere->MenuChecker = false;
     // A retry that comes while the time over still waits (a death just before it, say) must not
     // be followed by a second reset from the time over.
@@ -298,6 +313,11 @@ void StartLine::resetBody() {
         for (WoodEventCaller* wood : group->getComponentsInChildren<WoodEventCaller>())
             wood->resetSetting();
     }
+    // With everything back where the load put it, the physics starts over as at the load too:
+    // no time gathered toward a step, and a world that keeps nothing of the run before (a joint
+    // stretched while the stage stood frozen would hand its load back to the character).
+    engine().restartPhysicsSteps();
+    platform::PhysicsWorld::of(scene()).rebuild();
     stageReset.call();
 }
 

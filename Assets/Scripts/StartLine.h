@@ -6,6 +6,7 @@
 #include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
+#include "platform/core/Vec3.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentType.h"
 
@@ -124,4 +125,9 @@ private:
     bool redtimer = false;
     int timeOverCount_ = 0;
     int resetCount_ = 0;
+    // The character's turn and its propeller's place on it when the scene started: the reset
+    // puts them back with the character, so a retry starts from the pose the first try did.
+    float playerStartRotation_ = 0.0f;
+    platform::Vec3 propellerStartPosition_;
+    float propellerStartRotation_ = 0.0f;
 };

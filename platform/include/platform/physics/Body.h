@@ -93,6 +93,7 @@ private:
     std::unique_ptr<BodyNative> native_;
 
     friend class Collider;
+    friend struct BodyNative;
     friend struct ColliderNative;
     friend struct NativeAccess;  // the backend reaches its state through it
 };

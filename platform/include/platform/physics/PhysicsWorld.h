@@ -38,6 +38,16 @@ public:
     // continues, each group in the order its pairs first touched. Frame loop only.
     void dispatchEvents();
 
+    // Makes the world's Box2D side afresh at the start of the next step, from the bodies,
+    // colliders and joints in the world or waiting to join it, in the order a scene load makes
+    // them (hierarchy order): what Box2D remembers of past steps (the impulses of joints and
+    // resting contacts, sleep, the order it found its pairs in) is gone, and the step runs as a
+    // loaded scene's first step does. Bodies keep their poses, velocities and the forces and
+    // moves asked for that step; joints keep their lengths. Components notice nothing: a touching
+    // pair that touches again in that step carries on (Continue, no new Begin), one that does not
+    // ends with that step's events. Allowed anywhere, callbacks included.
+    void rebuild();
+
     Vec2 gravity() const;
     void setGravity(Vec2 gravity);
 

@@ -1,5 +1,7 @@
 #include "platform/physics/Body.h"
 
+#include <functional>
+
 #include "physics/box2d/BodyNative.h"
 #include "physics/box2d/ColliderNative.h"
 #include "physics/box2d/JointNative.h"
@@ -39,19 +41,56 @@ const char* nameOf(BodyKind kind) {
     return "dynamic";
 }
 
-// Colliders from this object down to the next Body below belong to this body now.
-void claimColliders(SceneObject& o, bool top) {
+void claimBelow(SceneObject& o, bool top, const std::function<bool(Collider&)>& wanted) {
     if (!o.activeInHierarchy()) return;
     if (!top && o.getComponent<Body>()) return;
     for (Collider* c : o.getComponents<Collider>()) {
-        if (!c->isActiveAndEnabled() || nativeOf(*c).pending) continue;
+        if (!c->isActiveAndEnabled() || nativeOf(*c).pending || !wanted(*c)) continue;
         ColliderNative::detach(*c);
         ColliderNative::markPending(*c);
     }
-    for (const auto& child : o.children()) claimColliders(*child, false);
+    for (const auto& child : o.children()) claimBelow(*child, false, wanted);
 }
 
 }  // namespace
+
+void BodyNative::claimColliders(Body& body, const std::function<bool(Collider&)>& wanted) {
+    claimBelow(body.object(), true, wanted);
+}
+
+void BodyNative::forget(Body& owner) {
+    BodyNative& n = *owner.native_;
+    owner.velocity_ = toVec2(n.body->GetLinearVelocity());
+    owner.angularVelocity_ = radiansToDegrees(n.body->GetAngularVelocity());
+    n.body = nullptr;
+    n.colliders.clear();
+}
+
+void BodyNative::make(Body& owner) {
+    BodyNative& n = *owner.native_;
+    PhysicsWorld::Impl& w = *n.world;
+    b2BodyDef def;
+    def.type = toB2(owner.kind_);
+    Vec2 p = n.object->position().xy();
+    float r = n.object->rotation();
+    def.position = platform::toB2(p);
+    def.angle = degreesToRadians(r);
+    def.linearVelocity = platform::toB2(owner.velocity_);
+    def.angularVelocity = degreesToRadians(owner.angularVelocity_);
+    def.linearDamping = owner.linearDamping_;
+    def.angularDamping = owner.angularDamping_;
+    def.gravityScale = owner.gravityScale_;
+    def.fixedRotation = owner.fixedRotation_;
+    def.bullet = owner.bullet_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&owner);
+    n.body = w.world->CreateBody(&def);
+    n.lastPosition = p;
+    n.lastRotation = r;
+    n.depth = 0;
+    for (SceneObject* o = n.object->parent(); o; o = o->parent()) ++n.depth;
+    w.addBody(n);
+    owner.applyMass();
+}
 
 Body::Body() : native_(std::make_unique<BodyNative>()) {
     native_->owner = this;
@@ -91,29 +130,10 @@ void Body::onEnable() {
     BodyNative& n = *native_;
     n.world = &w;
     n.object = &object();
-    b2BodyDef def;
-    def.type = toB2(kind_);
-    Vec2 p = object().position().xy();
-    float r = object().rotation();
-    def.position = platform::toB2(p);
-    def.angle = degreesToRadians(r);
-    def.linearVelocity = platform::toB2(velocity_);
-    def.angularVelocity = degreesToRadians(angularVelocity_);
-    def.linearDamping = linearDamping_;
-    def.angularDamping = angularDamping_;
-    def.gravityScale = gravityScale_;
-    def.fixedRotation = fixedRotation_;
-    def.bullet = bullet_;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    n.body = w.world.CreateBody(&def);
-    n.lastPosition = p;
-    n.lastRotation = r;
     n.moving = false;
-    n.depth = 0;
-    for (SceneObject* o = object().parent(); o; o = o->parent()) ++n.depth;
-    w.addBody(n);
-    applyMass();
-    claimColliders(object(), true);
+    BodyNative::make(*this);
+    // Whatever the colliders were attached to, they belong to this body now.
+    BodyNative::claimColliders(*this, [](Collider&) { return true; });
     w.contacts.deliverDetached();
 }
 
@@ -141,7 +161,7 @@ void Body::onDisable() {
         ColliderNative::markPending(*c);
     }
     n.colliders.clear();
-    w.world.DestroyBody(b);
+    w.world->DestroyBody(b);
     n.body = nullptr;
     n.moving = false;
     if (n.forced) std::erase(w.forced, &n);

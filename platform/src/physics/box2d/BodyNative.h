@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Vec2.h"
@@ -32,6 +33,17 @@ struct BodyNative {
     // the step and taken back just after it.
     Vec2 force;
     bool forced = false;  // waits in the world's list of forced bodies
+    bool rejoin = false;  // a rebuild makes it again
+
+    // Makes the Box2D body from the component's fields at its object's pose and puts it in the
+    // world's list. Its colliders are not claimed.
+    static void make(Body& body);
+    // Lets go of a Box2D body whose world is about to be made again (Box2D is not told); the
+    // component keeps its motion, as when it leaves the world.
+    static void forget(Body& body);
+    // Takes the colliders from the body's object down to the next Body below for which
+    // wanted(collider) holds out of wherever they are and marks them to be attached.
+    static void claimColliders(Body& body, const std::function<bool(Collider&)>& wanted);
 };
 
 }  // namespace platform

@@ -91,7 +91,7 @@ void ColliderNative::attach(Collider& c) {
         if (!w.sharedStatic) {
             b2BodyDef def;
             def.type = b2_staticBody;
-            w.sharedStatic = w.world.CreateBody(&def);
+            w.sharedStatic = w.world->CreateBody(&def);
         }
         target = w.sharedStatic;
     }
@@ -155,7 +155,7 @@ void ColliderNative::detach(Collider& c) {
         if (n.onSharedBody()) {
             for (b2Fixture* f : n.fixtures) n.b2body->DestroyFixture(f);
         } else {
-            w.world.DestroyBody(n.b2body);
+            w.world->DestroyBody(n.b2body);
         }
         std::erase(w.staticColliders, &c);
         n.object->removePoseWatcher(n);
@@ -177,7 +177,7 @@ void ColliderNative::leaveSharedBody(Vec2 position, float rotation) {
     def.type = b2_staticBody;
     def.position = toB2(position);
     def.angle = degreesToRadians(rotation);
-    b2Body* own = w.world.CreateBody(&def);
+    b2Body* own = w.world->CreateBody(&def);
     // The shapes as attached, back in the collider's own frame: its pose and layer at attach
     // time stay what they were, as for a collider that had its own body from the start.
     const b2Transform attachedAt(toB2(lastPosition), b2Rot(degreesToRadians(lastRotation)));

@@ -31,7 +31,8 @@ struct ColliderNative final : PoseWatcher {
     bool pending = false;      // waits in the world's list for the next attach pass
     Vec2 lastPosition;         // static: the object pose it stands at
     float lastRotation = 0.0f;
-    bool moved = false;  // static: waits in the world's list of moved ones
+    bool moved = false;   // static: waits in the world's list of moved ones
+    bool rejoin = false;  // a rebuild attaches it again
 
     void poseMayHaveChanged(SceneObject& object) override;
 

@@ -17,8 +17,14 @@ Collider* colliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
 }
 
+// A side's body is missing only for a pair carried over a rebuild that its collider did not
+// rejoin.
 Vec2 velocityOf(const b2Body* body) {
-    return toVec2(body->GetLinearVelocity());
+    return body ? toVec2(body->GetLinearVelocity()) : Vec2{};
+}
+
+std::pair<const Collider*, const Collider*> collidersOf(const Collider* a, const Collider* b) {
+    return std::less<const Collider*>()(a, b) ? std::pair(a, b) : std::pair(b, a);
 }
 
 // Step events go to objects whose destroyed components are already gone from their lists, so
@@ -72,6 +78,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         pairs_[it->second].contacts.push_back(contact);
         return;
     }
+    if (!carried_.empty() && resumeCarried(key, colliderOf(a), colliderOf(b), contact)) return;
     Pair& pair = pairs_.emplace_back();
     pair.key = key;
     pair.side[0] = sideOf(a);
@@ -106,10 +113,45 @@ void ContactTracker::EndContact(b2Contact* contact) {
     endPair(it);
 }
 
+bool ContactTracker::resumeCarried(std::uint64_t key, Collider* a, Collider* b,
+                                   b2Contact* contact) {
+    auto at = carried_.find(collidersOf(a, b));
+    if (at == carried_.end()) return false;
+    const std::uint32_t i = at->second;
+    carried_.erase(at);
+    index_[key] = i;
+    Pair& pair = pairs_[i];
+    pair.key = key;
+    pair.carried = false;
+    for (Side& side : pair.side) side.b2body = nativeOf(*side.collider).b2body;
+    pair.contacts.push_back(contact);
+    return true;
+}
+
+void ContactTracker::carryPairsOver() {
+    compact();
+    held_.clear();
+    solved_.clear();
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& pair = pairs_[i];
+        if (!pair.alive) continue;
+        pair.contacts.clear();
+        pair.carried = true;
+        for (Side& side : pair.side) side.b2body = nullptr;
+        carried_[collidersOf(pair.side[0].collider, pair.side[1].collider)] =
+            static_cast<std::uint32_t>(i);
+    }
+    index_.clear();
+}
+
 void ContactTracker::endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator it) {
     Pair& pair = pairs_[it->second];
-    pair.alive = false;
     index_.erase(it);
+    retirePair(pair);
+}
+
+void ContactTracker::retirePair(Pair& pair) {
+    pair.alive = false;
     deadPairs_ = true;
     // A pair that began in this very step and is gone before dispatch was never announced.
     if (!pair.announced[0] && !pair.announced[1]) return;
@@ -136,11 +178,21 @@ void ContactTracker::endStep() {
         if (it != index_.end() && pairs_[it->second].contacts.empty()) endPair(it);
     }
     held_.clear();
+    if (!carried_.empty()) {
+        // In the order the pairs first touched, as every other end of the step.
+        for (Pair& pair : pairs_) {
+            if (!pair.alive || !pair.carried) continue;
+            pair.carried = false;
+            for (Side& side : pair.side) side.b2body = nativeOf(*side.collider).b2body;
+            retirePair(pair);
+        }
+        carried_.clear();
+    }
     inStep_ = false;
 }
 
 void ContactTracker::compact() {
-    if (!deadPairs_ || !begun_.empty()) return;
+    if (!deadPairs_ || !begun_.empty() || !carried_.empty()) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
         if (!pairs_[i].alive) continue;

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Contact.h"
@@ -37,6 +39,11 @@ public:
     void holdPairsOf(std::uint32_t colliderId) { holding_ = colliderId; }
     void releaseHold() { holding_ = 0; }
 
+    // The world's Box2D side is about to be made again: every live pair forgets its fixture
+    // contacts and waits, known by its two colliders, to be touched again in the next step, which
+    // carries it on (no new Begin); one still without a touch then ends with the step's events.
+    void carryPairsOver();
+
     void beginStep();
     void endStep();
     void dispatch();
@@ -61,6 +68,7 @@ private:
         bool trigger = false;
         bool alive = true;
         bool announced[2] = {false, false};  // Begin went to that side
+        bool carried = false;                // waits in carried_ for its first touch
     };
     struct Ended {
         Side side[2];
@@ -72,6 +80,10 @@ private:
     static Side sideOf(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
+    void retirePair(Pair& pair);
+    // The pair of these two colliders that carryPairsOver() kept, now touched: it takes the key
+    // of its new fixture contacts. False when there is none.
+    bool resumeCarried(std::uint64_t key, Collider* a, Collider* b, b2Contact* contact);
     void compact();
     void deliverPair(Pair& pair, bool begin);
     // Calls deliver(s, self, other, alive) for each side that was told the pair began (telling
@@ -87,6 +99,8 @@ private:
     std::vector<Ended> stepEnds_;
     std::vector<Ended> detached_;
     std::vector<std::uint64_t> held_;  // keys of pairs kept alive without a touch
+    // Pairs kept across a rebuild of the world, by their colliders (lower address first).
+    std::map<std::pair<const Collider*, const Collider*>, std::uint32_t> carried_;
     // The largest normal impulse each point of a fixture contact took in this step's solves.
     std::unordered_map<const b2Contact*, std::array<float, b2_maxManifoldPoints>> solved_;
     std::uint32_t holding_ = 0;

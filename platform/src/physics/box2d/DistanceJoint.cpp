@@ -61,7 +61,7 @@ bool JointNative::make(DistanceJoint& j) {
     def.minLength = j.maxDistanceOnly_ ? 0.0f : def.length;
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
-    n.joint = static_cast<b2DistanceJoint*>(w.world.CreateJoint(&def));
+    n.joint = static_cast<b2DistanceJoint*>(w.world->CreateJoint(&def));
     n.everMade = true;
     w.joints.push_back(&j);
     return true;
@@ -70,7 +70,7 @@ bool JointNative::make(DistanceJoint& j) {
 void JointNative::unmake(DistanceJoint& j) {
     JointNative& n = *j.native_;
     if (!n.joint) return;
-    n.world->world.DestroyJoint(n.joint);
+    n.world->world->DestroyJoint(n.joint);
     n.joint = nullptr;
     std::erase(n.world->joints, &j);
 }

@@ -15,6 +15,7 @@ struct JointNative {
     bool pending = false;
     bool distanceFixed = false;  // autoDistance measured once
     bool everMade = false;       // a connected body missing later was destroyed, not forgotten
+    bool rejoin = false;         // a rebuild makes it again
 
     // Makes the joint; false while one of its bodies is out of the world (try again later).
     // True also when it can never be made (logged).

@@ -41,6 +41,15 @@ public:
         }
     }
 
+    // Empties the list, taking the marks off; the items in the order they were marked.
+    template <class MarkOf>
+    std::vector<T*> takeAll(MarkOf markOf) {
+        std::vector<T*> taken;
+        taken.swap(items_);
+        for (T* item : taken) markOf(*item) = false;
+        return taken;
+    }
+
 private:
     std::vector<T*> items_;
 };

@@ -70,15 +70,17 @@ private:
 }  // namespace
 
 PhysicsWorld::Impl::Impl(Scene& scene_, const ProjectSettings& settings)
-    : scene(scene_),
-      collisionMasks(settings.collisionMasks),
-      filter(collisionMasks),
-      world(b2Vec2(0.0f, -9.81f)) {
-    world.SetContactListener(&contacts);
-    world.SetContactFilter(&filter);
+    : scene(scene_), collisionMasks(settings.collisionMasks), filter(collisionMasks) {
+    makeWorld(b2Vec2(0.0f, -9.81f));
+}
+
+void PhysicsWorld::Impl::makeWorld(b2Vec2 gravity) {
+    world.emplace(gravity);
+    world->SetContactListener(&contacts);
+    world->SetContactFilter(&filter);
     // Box2D's own clearing walks every body, the static ones of a large stage included; only the
     // forced bodies have anything to clear (takeBackForces).
-    world.SetAutoClearForces(false);
+    world->SetAutoClearForces(false);
 }
 
 void PhysicsWorld::Impl::addBody(BodyNative& body) {
@@ -92,7 +94,7 @@ void PhysicsWorld::Impl::removeBody(BodyNative& body) {
 }
 
 void PhysicsWorld::Impl::pushCodeMoves(float seconds) {
-    const b2Vec2 g = world.GetGravity();
+    const b2Vec2 g = world->GetGravity();
     for (BodyNative* n : bodies) {
         b2Body* b = n->body;
         Pose pose = worldPose(*n->object);
@@ -163,7 +165,7 @@ void PhysicsWorld::Impl::takeBackForces() {
         n->forced = false;
     }
     forced.clear();
-    if (!finite) world.ClearForces();
+    if (!finite) world->ClearForces();
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -204,17 +206,22 @@ void PhysicsWorld::step(float seconds) {
     if (seconds <= 0.0f) return;
     Impl& w = *impl_;
     w.contacts.deliverDetached();
+    if (w.rebuildAsked) w.rebuildNow();
     w.lastStepSeconds = seconds;
     w.pushCodeMoves(seconds);
     w.attachPending();
     w.followStaticColliders();
     w.contacts.beginStep();
     w.handOverForces();
-    w.world.Step(seconds, velocityIterations, positionIterations);
+    w.world->Step(seconds, velocityIterations, positionIterations);
     w.takeBackForces();
     w.contacts.endStep();
     w.writeBack();
     JointNative::breakOverloaded(w, seconds);
+}
+
+void PhysicsWorld::rebuild() {
+    impl_->rebuildAsked = true;
 }
 
 void PhysicsWorld::dispatchEvents() {
@@ -222,11 +229,11 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 Vec2 PhysicsWorld::gravity() const {
-    return toVec2(impl_->world.GetGravity());
+    return toVec2(impl_->world->GetGravity());
 }
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
-    impl_->world.SetGravity(toB2(gravity));
+    impl_->world->SetGravity(toB2(gravity));
     for (BodyNative* n : impl_->bodies) n->body->SetAwake(true);
 }
 
@@ -259,7 +266,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
     if (unit == Vec2{} || !(distance > 0.0f)) return std::nullopt;
     impl_->attachPending();
     NearestHit nearest(layerMask, hitTriggers);
-    impl_->world.RayCast(&nearest, toB2(origin), toB2(origin + unit * distance));
+    impl_->world->RayCast(&nearest, toB2(origin), toB2(origin + unit * distance));
     if (!nearest.fixture_) return std::nullopt;
     RaycastHit hit;
     hit.collider = reinterpret_cast<Collider*>(nearest.fixture_->GetUserData().pointer);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "physics/box2d/ContactTracker.h"
@@ -25,6 +26,10 @@ struct PhysicsWorld::Impl {
 
     void addBody(BodyNative& body);
     void removeBody(BodyNative& body);
+    // A new, empty Box2D world with this world's gravity, listener and filter.
+    void makeWorld(b2Vec2 gravity);
+    // Makes the Box2D side again from the scene's bodies, colliders and joints (WorldRebuild.cpp).
+    void rebuildNow();
 
     // The parts of a step, in the order step() runs them.
     void pushCodeMoves(float seconds);
@@ -39,7 +44,9 @@ struct PhysicsWorld::Impl {
     // Declared before the world, which keeps pointers to them.
     ContactTracker contacts;
     LayerFilter filter;
-    b2World world;
+    // Made again, empty, by a rebuild; everything else keeps pointers into it only while its
+    // component is in the world.
+    std::optional<b2World> world;
     std::vector<BodyNative*> bodies;  // shallower objects first
     std::vector<BodyNative*> forced;  // of those, the ones with forces since the last step
     // Every static collider that never moved since it was attached holds its fixtures here, at
@@ -53,6 +60,7 @@ struct PhysicsWorld::Impl {
     PendingList<DistanceJoint> pendingJoints;
     std::uint32_t nextColliderId = 1;
     float lastStepSeconds = Time::fixedStep;
+    bool rebuildAsked = false;
 };
 
 }  // namespace platform
