@@ -1,7 +1,6 @@
 #include "DataManager.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "ErrorControl.h"
 #include "Localised.h"
@@ -370,7 +369,7 @@ bool DataManager::isSignedIn() const {
 }
 
 int DataManager::starTotal() const {
-    return std::accumulate(dataSetting.stageStarCount.begin(), dataSetting.stageStarCount.end(), 0);
+    return dataSetting.starsOfFirstStages(DataSetting::StageCount);
 }
 
 void DataManager::Cloud_Login() {
@@ -494,9 +493,19 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
         return;
     }
     DataSetting loaded;
-    if (!DataSetting::FromJson(text, loaded, log())) {
+    std::vector<DataSetting::Finding> found;
+    std::string error;
+    if (!DataSetting::Check(text, loaded, found, error)) {
+        log().error("save record: " + error);
         keepUnreadable(text);
         return;
+    }
+    // The game plays only what the checks let through, the same record --export-save writes out.
+    for (const DataSetting::Finding& finding : found) {
+        if (finding.missingKey)
+            log().info("save record: " + finding.sentence());
+        else
+            log().warning("save record: " + finding.sentence());
     }
     const std::string storedJson = loaded.ToJson();
     if (dataSetting.ToJson() == storedJson_) {
