@@ -154,12 +154,16 @@ TEST_F(Cloud, PlayBeforeTheFirstLoadIsAddedToTheStoredProgress) {
     EXPECT_EQ(data->dataSetting.languageSetting, 3);
 }
 
+// The game goes on with the record it has (a new player's defaults); the next save replaces
+// the stored text, whose copy stays.
 TEST_F(Cloud, AnUnreadableStoredRecordIsKeptAndNotApplied) {
     const std::string broken = R"({"stageList": [true, fal)";
     store(broken);
     launch();
-    EXPECT_FALSE(data->recordLoaded());
-    EXPECT_EQ(data->dataSetting, DataSetting());
+    EXPECT_TRUE(data->recordLoaded());
+    DataSetting opened;
+    opened.stageList[0] = true;
+    EXPECT_EQ(data->dataSetting, opened);
     EXPECT_GE(h.errorCount(), 1);
     EXPECT_TRUE(h.logContains("cannot be read; the live record is kept"));
     EXPECT_EQ(stored(), broken);
