@@ -117,8 +117,9 @@ def full_disk(exe, work):
     dismiss = menu_screen.centre("Canvas/ErrorPanel/Dismiss")
     # The panel comes up within the first frames and arms its retry 3.5 s (105 frames) later;
     # the retry fails again and brings it back. Dismissed, it lets SETTING and SAVE through.
-    taps = (tap(130, retry) + tap(140, dismiss) + tap(150, menu_screen.centre("Canvas/MainMenu/Setting")) +
-            tap(160, menu_screen.centre("Canvas/SettingMenu/Panel/Save")))
+    setting = menu_screen.centre("Canvas/MainMenu/Setting")
+    save = menu_screen.centre("Canvas/SettingMenu/Panel/Save")
+    taps = tap(130, retry) + tap(140, dismiss) + tap(150, setting) + tap(160, save)
     report, _ = run(exe, work, "full-disk", taps, 180, "--fail", "write", rows=1)
     log = (work / "data" / "log.txt").read_text()
     menu = report["menu"]
