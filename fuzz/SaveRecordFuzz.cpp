@@ -1,7 +1,11 @@
 // The save record as a player's device hands it back: any bytes. A record that reads must write
-// text that reads as the same record, and writing that again must give the same bytes.
+// text that reads as the same record, and writing that again must give the same bytes. The
+// record the game's check makes of them must be one the check then finds nothing wrong with,
+// and its star total the sum of values 0 to 3.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "DataSetting.h"
 #include "FuzzAssets.h"
@@ -10,6 +14,21 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::Log log;
     log.setEchoToStderr(false);
+    DataSetting checked;
+    std::vector<DataSetting::Finding> found;
+    std::string error;
+    if (DataSetting::Check(fuzz::asText(data, size), checked, found, error)) {
+        DataSetting again;
+        found.clear();
+        if (!DataSetting::Check(checked.ToJson(), again, found, error) || !found.empty() ||
+            !(again == checked)) {
+            std::fprintf(stderr, "a checked record does not pass the check again:\n%s\n",
+                         checked.ToJson().c_str());
+            std::abort();
+        }
+        const int stars = checked.starsOfFirstStages(DataSetting::StageCount);
+        if (stars < 0 || stars > 3 * DataSetting::StageCount) std::abort();
+    }
     DataSetting record;
     if (!DataSetting::FromJson(fuzz::asText(data, size), record, log)) return 0;
 

@@ -2,6 +2,7 @@
 
 #include "Clear.h"
 #include "DataManager.h"
+#include "ErrorControl.h"
 #include "PlayerControl.h"
 #include "StartLine.h"
 #include "host/RunReport.h"
@@ -15,6 +16,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/ServicesCore.h"
+#include "platform/ui/UiImage.h"
 
 namespace host {
 
@@ -148,6 +150,12 @@ RunReport::Json menuState(const platform::Engine& engine) {
     state["openStages"] = std::move(stages);
     state["signedIn"] = games && games->signedIn();
     state["language"] = data ? Json(data->dataSetting.languageSetting) : Json(nullptr);
+    state["cover"] = data && data->image && data->image->enabled();
+    const ErrorControl* panel = data ? data->ErrorControlHere.get() : nullptr;
+    const std::optional<ErrorControl::Problem> problem =
+        panel ? panel->shownProblem() : std::nullopt;
+    static constexpr const char* problemNames[] = {"sign-in", "save-failed", "unreadable"};
+    state["errorPanel"] = problem ? Json(problemNames[int(*problem)]) : Json(nullptr);
     return state;
 }
 

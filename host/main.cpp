@@ -10,6 +10,7 @@
 #include "host/AppPaths.h"
 #include "host/CommandLine.h"
 #include "host/HeadlessRunner.h"
+#include "host/ProtectedFiles.h"
 #include "host/SaveTransfer.h"
 #include "host/StartupLog.h"
 #include "host/WindowRunner.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) {
         std::fputs("skyrotor: no per-user folder to keep data in; give --data-dir\n", stderr);
         return 1;
+    }
+    if (const std::string refused = host::protectedOutput(options); !refused.empty()) {
+        std::fprintf(stderr, "skyrotor: %s\n", refused.c_str());
+        return 2;
     }
     if (!options.exportSave.empty()) return host::exportSave(options);
     if (!options.importSave.empty()) return host::importSave(options);

@@ -1,7 +1,6 @@
 #include "DataManager.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "ErrorControl.h"
 #include "Localised.h"
@@ -370,7 +369,7 @@ bool DataManager::isSignedIn() const {
 }
 
 int DataManager::starTotal() const {
-    return std::accumulate(dataSetting.stageStarCount.begin(), dataSetting.stageStarCount.end(), 0);
+    return dataSetting.starsOfFirstStages(DataSetting::StageCount);
 }
 
 void DataManager::Cloud_Login() {
@@ -423,9 +422,7 @@ void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
     if (!status.ok() || !services) {
         log().info("opening " + fileName + " for saving failed: " + status.reason());
         // A stage shows nothing: the record stays changed in memory until a later save.
-        const platform::Scene* active = engine().scene();
-        if (active && active->name() == "Menu" && ErrorControlHere)
-            ErrorControlHere->Setting_Error_Call();
+        tellMenu(ErrorControl::Problem::SignIn);
         return;
     }
     log().info("Save Success");
@@ -444,6 +441,10 @@ void DataManager::OnsavedGameWritten(const platform::ServiceStatus& status,
     if (!status.ok()) {
         log().info("writing " + fileName + " failed: " + status.reason());
         log().warning("Save Fail");
+        // Were it a new player's first write, the start would ask again and fail the same way for
+        // good.
+        playOnWithoutStore();
+        tellMenu(ErrorControl::Problem::SaveFailed);
         return;
     }
     storedJson_ = data;
@@ -494,9 +495,21 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
         return;
     }
     DataSetting loaded;
-    if (!DataSetting::FromJson(text, loaded, log())) {
+    std::vector<DataSetting::Finding> found;
+    std::string error;
+    if (!DataSetting::Check(text, loaded, found, error)) {
+        log().error("save record: " + error);
         keepUnreadable(text);
+        playOnWithoutStore();
+        tellMenu(ErrorControl::Problem::Unreadable);
         return;
+    }
+    // The game plays only what the checks let through, the same record --export-save writes out.
+    for (const DataSetting::Finding& finding : found) {
+        if (finding.missingKey)
+            log().info("save record: " + finding.sentence());
+        else
+            log().warning("save record: " + finding.sentence());
     }
     const std::string storedJson = loaded.ToJson();
     if (dataSetting.ToJson() == storedJson_) {
@@ -514,6 +527,19 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
     }
     storedJson_ = storedJson;
     if (forOpen) return;
+    forOpen = true;
+    OnDataLoaded();
+}
+
+void DataManager::tellMenu(ErrorControl::Problem problem) {
+    const platform::Scene* active = engine().scene();
+    if (active && active->name() == "Menu" && ErrorControlHere)
+        ErrorControlHere->Save_Error_Call(problem);
+}
+
+void DataManager::playOnWithoutStore() {
+    if (forOpen) return;
+    log().info("the game goes on with the record in memory; the next save stores it");
     forOpen = true;
     OnDataLoaded();
 }

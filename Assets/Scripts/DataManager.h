@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataSetting.h"
+#include "ErrorControl.h"
 #include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
@@ -21,7 +22,6 @@ class UiText;
 struct SavedGame;
 }  // namespace platform
 
-class ErrorControl;
 class ReferenceSave;
 class StageManager;
 class adManager;
@@ -178,6 +178,11 @@ private:
 
     platform::GameServices* games(const char* operation) const;
     void keepUnreadable(const std::string& text);
+    // The first load cannot be applied (the first write failed, or the stored text cannot be
+    // read): the menu opens on the record in memory, as a load would have opened it.
+    void playOnWithoutStore();
+    // The menu's settings error panel says `problem` and its retry saves; nothing elsewhere.
+    void tellMenu(ErrorControl::Problem problem);
 
     // The record as last known to be stored (JSON); at first the record this manager was made
     // with, which nothing has changed yet.

@@ -157,38 +157,45 @@ std::string Describe(const Json& value) {
     return platform::previewJson(value, 35);
 }
 
+using Finding = DataSetting::Finding;
+using Findings = std::vector<Finding>;
+
 template <typename T>
 using Reader = std::optional<T> (*)(const Json&);
 
 template <typename T>
 void ReadScalar(const Json& object, const char* key, const char* kind, T& field, Reader<T> read,
-                platform::Log& log) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    if (const std::optional<T> value = read(*found)) {
+                Findings& found) {
+    const auto entry = object.find(key);
+    if (entry == object.end()) return;
+    if (const std::optional<T> value = read(*entry)) {
         field = *value;
         return;
     }
-    log.warning(std::string("save record: ") + key + " is not " + kind + " (found " +
-                Describe(*found) + "), kept the default");
+    found.push_back({std::string(key) + " is not " + kind + " (found " + Describe(*entry) + ")",
+                     "the default is used"});
 }
 
 template <typename T>
 void ReadArray(const Json& object, const char* key, const char* kind, std::vector<T>& field,
-               Reader<T> read, platform::Log& log) {
-    const auto found = object.find(key);
-    if (found == object.end()) return;
-    const std::string name = std::string("save record: ") + key;
-    if (!found->is_array()) {
-        log.warning(name + " is not an array (found " + Describe(*found) + "), kept the defaults");
+               Reader<T> read, Findings& found) {
+    const auto entry = object.find(key);
+    if (entry == object.end()) return;
+    const std::string name = key;
+    if (!entry->is_array()) {
+        found.push_back({name + " is not an array (found " + Describe(*entry) + ")",
+                         "every entry keeps its default"});
         return;
     }
-    const Json& array = *found;
+    const Json& array = *entry;
     if (array.size() != field.size()) {
-        log.warning(name + " has " + std::to_string(array.size()) + " entries instead of " +
-                    std::to_string(field.size()) +
-                    "; missing ones keep the default, extra ones are "
-                    "dropped");
+        const std::string wrong = name + " has " + std::to_string(array.size()) + " entries, not " +
+                                  std::to_string(field.size());
+        const std::size_t gap =
+            array.size() > field.size() ? array.size() - field.size() : field.size() - array.size();
+        found.push_back({wrong, array.size() > field.size()
+                                    ? "the last " + std::to_string(gap) + " are left out"
+                                    : "the other " + std::to_string(gap) + " keep their default"});
     }
     const std::size_t count = std::min(array.size(), field.size());
     int rejected = 0;
@@ -197,15 +204,102 @@ void ReadArray(const Json& object, const char* key, const char* kind, std::vecto
             field[i] = *value;
             continue;
         }
-        if (++rejected <= kMaxEntryWarnings) {
-            log.warning(name + "[" + std::to_string(i) + "] is not " + kind + " (found " +
-                        Describe(array[i]) + "), kept the default");
-        }
+        if (++rejected <= kMaxEntryWarnings)
+            found.push_back({name + "[" + std::to_string(i) + "] is not " + kind + " (found " +
+                                 Describe(array[i]) + ")",
+                             "the default is used"});
     }
-    if (rejected > kMaxEntryWarnings) {
-        log.warning(name + ": " + std::to_string(rejected - kMaxEntryWarnings) +
-                    " more entries of the wrong type kept the default");
+    if (rejected > kMaxEntryWarnings)
+        found.push_back({std::to_string(rejected - kMaxEntryWarnings) + " more entries of " + name +
+                             " are not " + kind,
+                         "they keep their default"});
+}
+
+std::string Shortest(float value) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void KeepSetting(const char* key, int& value, int low, int high, Findings& found) {
+    if (value >= low && value <= high) return;
+    const int kept = std::clamp(value, low, high);
+    found.push_back({std::string(key) + " is " + std::to_string(value) + ", outside " +
+                         std::to_string(low) + " to " + std::to_string(high),
+                     std::to_string(kept) + " is used"});
+    value = kept;
+}
+
+void KeepStars(const char* key, std::vector<int>& stars, Findings& found) {
+    int outside = 0;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i] >= 0 && stars[i] <= 3) continue;
+        const int kept = std::clamp(stars[i], 0, 3);
+        if (++outside <= kMaxEntryWarnings)
+            found.push_back({std::string(key) + "[" + std::to_string(i) + "] is " +
+                                 std::to_string(stars[i]) + ", outside 0 to 3",
+                             std::to_string(kept) + " is used"});
+        stars[i] = kept;
     }
+    if (outside > kMaxEntryWarnings)
+        found.push_back({std::to_string(outside - kMaxEntryWarnings) + " more entries of " + key +
+                             " are outside 0 to 3",
+                         "each is brought to the nearer of 0 and 3"});
+}
+
+void KeepTimes(const char* key, std::vector<float>& times, Findings& found) {
+    int below = 0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (times[i] >= 0.0f) continue;
+        if (++below <= kMaxEntryWarnings)
+            found.push_back({std::string(key) + "[" + std::to_string(i) + "] is " +
+                                 Shortest(times[i]) + ", below 0",
+                             "0 is used"});
+        times[i] = 0.0f;
+    }
+    if (below > kMaxEntryWarnings)
+        found.push_back(
+            {std::to_string(below - kMaxEntryWarnings) + " more entries of " + key + " are below 0",
+             "0 is used for each"});
+}
+
+// The text as a JSON object, or why it is none.
+bool ReadRoot(std::string_view utf8, Json& root, std::string& error) {
+    if (utf8.size() > kRecordLimits.maxBytes) {
+        error = "larger than " + platform::byteSize(kRecordLimits.maxBytes) + " (" +
+                std::to_string(utf8.size()) + " bytes)";
+        return false;
+    }
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (utf8.substr(0, bom.size()) == bom) utf8.remove_prefix(bom.size());
+    if (const std::size_t bad = FindInvalidUtf8(utf8); bad != std::string_view::npos) {
+        error = "not valid UTF-8 at byte " + std::to_string(bad);
+        return false;
+    }
+    if (!platform::parseJson(utf8, kRecordLimits, root, error)) return false;
+    if (!root.is_object()) {
+        error = std::string("expected a JSON object, found ") + root.type_name();
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* kKeys[] = {"stageList",       "stageBestTime",        "TrophyStageBestTime",
+                                 "stageStarCount",  "TrophyStageStarCount", "sensitive",
+                                 "languageSetting", "RotationMode",         "Volume"};
+
+DataSetting ReadFields(const Json& root, Findings& found) {
+    DataSetting record;
+    ReadArray(root, "stageList", "a bool", record.stageList, ReadBool, found);
+    ReadArray(root, "stageBestTime", "a number", record.stageBestTime, ReadFloat, found);
+    ReadArray(root, "TrophyStageBestTime", "a number", record.TrophyStageBestTime, ReadFloat,
+              found);
+    ReadArray(root, "stageStarCount", "an int", record.stageStarCount, ReadInt, found);
+    ReadArray(root, "TrophyStageStarCount", "an int", record.TrophyStageStarCount, ReadInt, found);
+    ReadScalar(root, "sensitive", "an int", record.sensitive, ReadInt, found);
+    ReadScalar(root, "languageSetting", "an int", record.languageSetting, ReadInt, found);
+    ReadScalar(root, "RotationMode", "a bool", record.RotationMode, ReadBool, found);
+    ReadScalar(root, "Volume", "an int", record.Volume, ReadInt, found);
+    return record;
 }
 
 }  // namespace
@@ -234,52 +328,58 @@ std::string DataSetting::ToJson() const {
 }
 
 int DataSetting::starsOfFirstStages(int count) const {
-    int total = 0;
+    // A record nobody checked may hold any int in every entry; 500 of them fit in 64 bits.
+    std::int64_t total = 0;
     for (int i = 0; i < count && i < int(stageStarCount.size()); ++i) total += stageStarCount[i];
-    return total;
+    return int(std::clamp<std::int64_t>(total, INT_MIN, INT_MAX));
+}
+
+std::string DataSetting::Finding::sentence() const {
+    return wrong + "; " + done;
 }
 
 bool DataSetting::FromJson(std::string_view utf8, DataSetting& out, platform::Log& log) {
     try {
-        if (utf8.size() > kRecordLimits.maxBytes) {
-            log.error("save record: larger than " + platform::byteSize(kRecordLimits.maxBytes) +
-                      " (" + std::to_string(utf8.size()) + " bytes)");
-            return false;
-        }
-        constexpr std::string_view bom = "\xEF\xBB\xBF";
-        if (utf8.substr(0, bom.size()) == bom) utf8.remove_prefix(bom.size());
-        if (const std::size_t bad = FindInvalidUtf8(utf8); bad != std::string_view::npos) {
-            log.error("save record: not valid UTF-8 at byte " + std::to_string(bad));
-            return false;
-        }
         Json root;
         std::string error;
-        if (!platform::parseJson(utf8, kRecordLimits, root, error)) {
+        if (!ReadRoot(utf8, root, error)) {
             log.error("save record: " + error);
             return false;
         }
-        if (!root.is_object()) {
-            log.error(std::string("save record: expected a JSON object, found ") +
-                      root.type_name());
-            return false;
-        }
-        DataSetting record;
-        ReadArray(root, "stageList", "a bool", record.stageList, ReadBool, log);
-        ReadArray(root, "stageBestTime", "a number", record.stageBestTime, ReadFloat, log);
-        ReadArray(root, "TrophyStageBestTime", "a number", record.TrophyStageBestTime, ReadFloat,
-                  log);
-        ReadArray(root, "stageStarCount", "an int", record.stageStarCount, ReadInt, log);
-        ReadArray(root, "TrophyStageStarCount", "an int", record.TrophyStageStarCount, ReadInt,
-                  log);
-        ReadScalar(root, "sensitive", "an int", record.sensitive, ReadInt, log);
-        ReadScalar(root, "languageSetting", "an int", record.languageSetting, ReadInt, log);
-        ReadScalar(root, "RotationMode", "a bool", record.RotationMode, ReadBool, log);
-        ReadScalar(root, "Volume", "an int", record.Volume, ReadInt, log);
+        Findings found;
+        DataSetting record = ReadFields(root, found);
+        for (const Finding& finding : found) log.warning("save record: " + finding.sentence());
         out = std::move(record);
         return true;
     } catch (const std::exception& e) {
         // Past the parser only allocation can fail; its message is short.
         log.error(std::string("save record: cannot read: ") + e.what());
+        return false;
+    }
+}
+
+bool DataSetting::Check(std::string_view utf8, DataSetting& out, std::vector<Finding>& found,
+                        std::string& error) {
+    try {
+        Json root;
+        if (!ReadRoot(utf8, root, error)) return false;
+        Findings findings;
+        for (const char* key : kKeys)
+            if (!root.contains(key))
+                findings.push_back({std::string(key) + " is missing", "the default is used", true});
+        DataSetting record = ReadFields(root, findings);
+        KeepSetting("sensitive", record.sensitive, 1, 5, findings);
+        KeepSetting("languageSetting", record.languageSetting, 1, 4, findings);
+        KeepSetting("Volume", record.Volume, 0, 10, findings);
+        KeepStars("stageStarCount", record.stageStarCount, findings);
+        KeepStars("TrophyStageStarCount", record.TrophyStageStarCount, findings);
+        KeepTimes("stageBestTime", record.stageBestTime, findings);
+        KeepTimes("TrophyStageBestTime", record.TrophyStageBestTime, findings);
+        out = std::move(record);
+        found = std::move(findings);
+        return true;
+    } catch (const std::exception& e) {
+        error = std::string("cannot read: ") + e.what();
         return false;
     }
 }

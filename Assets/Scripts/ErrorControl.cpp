@@ -23,10 +23,15 @@ void ErrorControl::describe(platform::ComponentTypeBuilder<ErrorControl>& t) {
     t.field("Count_Ani", &ErrorControl::Count_Ani);
     t.field("ErrorButtonForLogin", &ErrorControl::ErrorButtonForLogin);
     t.field("ErrorButtonForSetting", &ErrorControl::ErrorButtonForSetting);
+    t.field("SignInMessage", &ErrorControl::SignInMessage);
+    t.field("SaveFailedMessage", &ErrorControl::SaveFailedMessage);
+    t.field("UnreadableMessage", &ErrorControl::UnreadableMessage);
+    t.field("DismissButton", &ErrorControl::DismissButton);
     t.operation("Login_Error_Call", &ErrorControl::Login_Error_Call);
     t.operation("Setting_Error_Call", &ErrorControl::Setting_Error_Call);
     t.operation("LoginRetry_forOpen", &ErrorControl::LoginRetry_forOpen);
     t.operation("LoginRetry_forSetting", &ErrorControl::LoginRetry_forSetting);
+    t.operation("Dismiss", &ErrorControl::Dismiss);
 }
 
 void ErrorControl::onStart() {
@@ -34,8 +39,14 @@ void ErrorControl::onStart() {
     setButton(ErrorButtonForSetting.get(), false);
 }
 
-void ErrorControl::ErrorCall(platform::RoutineHandle& handle, platform::Routine delay) {
+void ErrorControl::ErrorCall(platform::RoutineHandle& handle, platform::Routine delay,
+                             Problem problem) {
     if (DataManager* data = DataManager::Instance()) data->Cloud_Login();
+    problem_ = problem;
+    setActive(SignInMessage.get(), problem == Problem::SignIn);
+    setActive(SaveFailedMessage.get(), problem == Problem::SaveFailed);
+    setActive(UnreadableMessage.get(), problem == Problem::Unreadable);
+    setActive(DismissButton.get(), problem != Problem::SignIn);
     setActive(ErrorImage.get(), true);
     setActive(BlockLayer.get(), true);
     if (platform::Animator* ani = Count_Ani.get()) {
@@ -49,11 +60,20 @@ void ErrorControl::ErrorCall(platform::RoutineHandle& handle, platform::Routine 
 }
 
 void ErrorControl::Login_Error_Call() {
-    ErrorCall(delayHandle_, Delay());
+    ErrorCall(delayHandle_, Delay(), Problem::SignIn);
 }
 
 void ErrorControl::Setting_Error_Call() {
-    ErrorCall(delay2Handle_, Delay2());
+    Save_Error_Call(Problem::SignIn);
+}
+
+void ErrorControl::Save_Error_Call(Problem problem) {
+    ErrorCall(delay2Handle_, Delay2(), problem);
+}
+
+std::optional<ErrorControl::Problem> ErrorControl::shownProblem() const {
+    if (!ErrorImage || !ErrorImage->activeInHierarchy()) return std::nullopt;
+    return problem_;
 }
 
 platform::Routine ErrorControl::Delay() {
@@ -88,4 +108,13 @@ void ErrorControl::LoginRetry_forSetting() {
     setActive(ErrorImage.get(), false);
     setActive(BlockLayer.get(), false);
     data->SaveData();
+}
+
+void ErrorControl::Dismiss() {
+    stopRoutine(delayHandle_);
+    stopRoutine(delay2Handle_);
+    setButton(ErrorButtonForLogin.get(), false);
+    setButton(ErrorButtonForSetting.get(), false);
+    setActive(ErrorImage.get(), false);
+    setActive(BlockLayer.get(), false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentType.h"
@@ -23,20 +25,38 @@ public:
     platform::Ref<platform::Animator> Count_Ani;
     platform::Ref<platform::UiButton> ErrorButtonForLogin;
     platform::Ref<platform::UiButton> ErrorButtonForSetting;
+    // The panel's messages, one shown at a time (each optional): the game service cannot be
+    // reached, the record could not be stored, the stored record could not be read.
+    platform::Ref<platform::SceneObject> SignInMessage;
+    platform::Ref<platform::SceneObject> SaveFailedMessage;
+    platform::Ref<platform::SceneObject> UnreadableMessage;
+    // Shown with the two messages about the store only: a store that keeps failing must not keep
+    // the player from the menu, where SAVE tries again.
+    platform::Ref<platform::SceneObject> DismissButton;
+
+    enum class Problem { SignIn, SaveFailed, Unreadable };
 
     void Login_Error_Call();
     void Setting_Error_Call();
+    // The settings variant saying `problem`; its retry saves again. Setting_Error_Call is the
+    // SignIn one.
+    void Save_Error_Call(Problem problem);
+    // What the panel says while it is up; nothing while it is hidden.
+    std::optional<Problem> shownProblem() const;
     void LoginRetry_forOpen();
     void LoginRetry_forSetting();
+    // Hides the panel and disarms both retries.
+    void Dismiss();
 
     static constexpr double armDelay = 3.5;
 
 private:
     void onStart() override;
-    void ErrorCall(platform::RoutineHandle& handle, platform::Routine delay);
+    void ErrorCall(platform::RoutineHandle& handle, platform::Routine delay, Problem problem);
     platform::Routine Delay();
     platform::Routine Delay2();
 
     platform::RoutineHandle delayHandle_;
     platform::RoutineHandle delay2Handle_;
+    Problem problem_ = Problem::SignIn;
 };

@@ -102,9 +102,7 @@ void StageManager::OndataLoad() {
     }
     if (!record.stageList[i]) return;
     if (AllowOrNot) {
-        int before = 0;
-        for (int s = 0; s < i; ++s) before += record.stageStarCount[s];
-        if (!enoughStars(*n, SpecialCount, before)) return;
+        if (!enoughStars(*n, SpecialCount, record.starsOfFirstStages(i))) return;
     }
     showOpen();
     lightStars(record.stageStarCount[i]);

@@ -10,8 +10,15 @@ interstitial that the return to the menu is due to show. Back in the menu, the r
 section and a screenshot of the stage selection must show the stars won; a second process on the
 same data path must show them too, and a first visit shows them unlit.
 
+    menu_play.py full-disk EXE WORK
+
 With "refused" every sign-in is refused, so no record loads and the start-up cover stays: a tap on
-it in its first seconds does nothing, a later one asks for a sign-in again through the error panel.
+it in its first seconds does nothing, a later one asks for a sign-in again through the error panel;
+its retry mark lights up when it takes the tap.
+
+With "full-disk" every write fails: a new player still gets past the cover onto the record in
+memory, the error panel says that saving failed, and its retry saves again. A later run whose
+writes succeed stores the record.
 """
 
 import json
@@ -92,11 +99,45 @@ def refused(exe, work):
         r, g, b = shot.pixel(*border)
         expect((r > 200 and g > 170 and b < 160) == shown,
                f"by frame {frames} the error panel is {'not ' if shown else ''}shown")
+    # The cover's retry mark (its art's arrowhead, the cover stretched over the screen) is dim
+    # until the cover takes a tap, and lit from then on.
+    mark = (round(1091 * menu_screen.SCREEN[0] / 2130), menu_screen.SCREEN[1] - 718)
+    for frames, lit in ((110, False), (125, True)):
+        subprocess.run(["rm", "-rf", str(work / "data")], check=True)
+        _, shot = run(exe, work, f"cover{frames}", [], frames, "--fail", "sign-in", rows=800)
+        r, g, b = shot.pixel(*mark)
+        expect((r > 200 and g > 170 and b < 160) == lit,
+               f"by frame {frames} the cover's retry mark is {(r, g, b)}, "
+               f"{'not ' if lit else ''}lit")
     print("ok: a stuck start-up asks again for a sign-in when the cover is tapped")
 
 
+def full_disk(exe, work):
+    retry = menu_screen.centre("Canvas/ErrorPanel/RetrySave")
+    dismiss = menu_screen.centre("Canvas/ErrorPanel/Dismiss")
+    # The panel comes up within the first frames and arms its retry 3.5 s (105 frames) later;
+    # the retry fails again and brings it back. Dismissed, it lets SETTING and SAVE through.
+    setting = menu_screen.centre("Canvas/MainMenu/Setting")
+    save = menu_screen.centre("Canvas/SettingMenu/Panel/Save")
+    taps = tap(130, retry) + tap(140, dismiss) + tap(150, setting) + tap(160, save)
+    report, _ = run(exe, work, "full-disk", taps, 180, "--fail", "write", rows=1)
+    log = (work / "data" / "log.txt").read_text()
+    menu = report["menu"]
+    expect(report["save"]["loaded"] is True, f"the menu never opened: {report['save']}")
+    expect(menu["cover"] is False, "the start-up cover is still up")
+    expect(menu["errorPanel"] == "save-failed", f"the error panel says {menu['errorPanel']}")
+    expect(log.count("Save Fail") == 3, f"{log.count('Save Fail')} failed writes, not 3 "
+           "(the first, the retry's and SAVE's)")
+    expect(report["services"]["savesCommitted"] == 0, f"stored: {report['services']}")
+
+    again, _ = run(exe, work, "full-disk-again", [], 60, rows=1)
+    expect(again["menu"]["errorPanel"] is None, f"the panel says {again['menu']['errorPanel']}")
+    expect(again["services"]["savesCommitted"] == 1, f"not stored: {again['services']}")
+    print("ok: a start whose writes fail plays on, says so and saves again on retry")
+
+
 def main():
-    if sys.argv[1] == "refused":
+    if sys.argv[1] in ("refused", "full-disk"):
         exe, work = sys.argv[2], pathlib.Path(sys.argv[3])
     else:
         exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
@@ -105,6 +146,9 @@ def main():
     work.mkdir(parents=True)
     if sys.argv[1] == "refused":
         refused(exe, work)
+        return
+    if sys.argv[1] == "full-disk":
+        full_disk(exe, work)
         return
     start = menu_screen.START_GAME
     stage_1 = menu_screen.stage_button(1)

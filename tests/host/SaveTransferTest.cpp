@@ -142,34 +142,43 @@ TEST(SaveTransfer, ABadFileChangesNothingAndSaysWhy) {
     shortList.erase(shortList.end() - 1);
     struct Case {
         std::string text;
-        const char* says;
+        const char* says;  // what was wrong; the whole of it where the record could be read
+        bool whole;
     };
     const Case cases[] = {
-        {"{\"stageList\": [true,", "JSON"},
-        {"[1, 2, 3]", "expected a JSON object"},
-        {"", "JSON"},
-        {with("Volume", "10"), "Volume is not an int"},
-        {with("RotationMode", 1), "RotationMode is not a bool"},
-        {entry("stageList", 4, 1), "stageList[4] is not a bool"},
-        {entry("stageBestTime", 9, "fast"), "stageBestTime[9] is not a number"},
-        {with("stageStarCount", shortList), "stageStarCount has 499 entries instead of 500"},
-        {with("languageSetting", Json(Json::value_t::discarded)), "languageSetting is missing"},
-        {with("languageSetting", 5), "languageSetting is 5, outside 1 to 4"},
-        {with("sensitive", 0), "sensitive is 0, outside 1 to 5"},
-        {with("Volume", 11), "Volume is 11, outside 0 to 10"},
-        {entry("stageStarCount", 7, 4), "stageStarCount[7] is 4, outside 0 to 3"},
-        {entry("TrophyStageStarCount", 0, -1), "TrophyStageStarCount[0] is -1, outside 0 to 3"},
-        {entry("TrophyStageBestTime", 3, -2.5), "TrophyStageBestTime[3] is -2.5, below 0"},
+        {"{\"stageList\": [true,", "it is not a save record (malformed JSON", false},
+        {"[1, 2, 3]", "it is not a save record (expected a JSON object, found array)", true},
+        {"", "it is not a save record (", false},
+        {with("Volume", "10"), "Volume is not an int (found \"10\")", true},
+        {with("RotationMode", 1), "RotationMode is not a bool (found 1)", true},
+        {entry("stageList", 4, 1), "stageList[4] is not a bool (found 1)", true},
+        {entry("stageBestTime", 9, "fast"), "stageBestTime[9] is not a number (found \"fast\")",
+         true},
+        {with("stageStarCount", shortList), "stageStarCount has 499 entries, not 500", true},
+        {with("languageSetting", Json(Json::value_t::discarded)), "languageSetting is missing",
+         true},
+        {with("languageSetting", 5), "languageSetting is 5, outside 1 to 4", true},
+        {with("sensitive", 0), "sensitive is 0, outside 1 to 5", true},
+        {with("Volume", 11), "Volume is 11, outside 0 to 10", true},
+        {entry("stageStarCount", 7, 4), "stageStarCount[7] is 4, outside 0 to 3", true},
+        {entry("TrophyStageStarCount", 0, -1), "TrophyStageStarCount[0] is -1, outside 0 to 3",
+         true},
+        {entry("TrophyStageBestTime", 3, -2.5), "TrophyStageBestTime[3] is -2.5, below 0", true},
     };
     const std::filesystem::path file = harness.dataDir() / "import.json";
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
         Outcome outcome = transfer(host::importSave, importing(dataDir, file));
         EXPECT_EQ(outcome.status, 1) << c.says;
-        EXPECT_NE(outcome.message.find("cannot import " + file.string() + ": "), std::string::npos)
-            << outcome.message;
-        EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
-        EXPECT_NE(outcome.message.find("nothing was changed"), std::string::npos);
+        // One sentence: what was wrong, and that nothing was done about it.
+        const std::string lead = "skyrotor: cannot import " + file.string() + ": ";
+        const std::string end = "; nothing was changed\n";
+        if (c.whole) {
+            EXPECT_EQ(outcome.message, lead + c.says + end);
+        } else {
+            EXPECT_TRUE(outcome.message.starts_with(lead + c.says)) << outcome.message;
+            EXPECT_TRUE(outcome.message.ends_with(end)) << outcome.message;
+        }
         EXPECT_EQ(stored(dataDir), before) << c.says;
     }
 
@@ -198,6 +207,49 @@ TEST(SaveTransfer, ABadFileChangesNothingAndSaysWhy) {
         EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
         EXPECT_EQ(stored(dataDir), before) << c.says;
     }
+}
+
+// A stored record the game repairs as it loads it (a tampered store, an older game's record) is
+// exported as the game plays it, each repair said once, and the export imports cleanly.
+TEST(SaveTransfer, AStoredRecordTheGamePlaysCanBeBackedUp) {
+    support::Harness harness;
+    const std::filesystem::path dataDir = harness.dataDir() / "data";
+    Json tampered = Json::parse(progressed().ToJson());
+    tampered["stageStarCount"] = Json(std::vector<int>(1000, 2147483647));
+    tampered["Volume"] = 99;
+    tampered["stageBestTime"][4] = -1.5;
+    tampered.erase("sensitive");
+    std::string error;
+    ASSERT_TRUE(host::SavedRecord::write(dataDir, {}, tampered.dump(), error)) << error;
+
+    const std::filesystem::path out = harness.dataDir() / "out.json";
+    Outcome exported = transfer(host::exportSave, exporting(dataDir, out));
+    ASSERT_EQ(exported.status, 0) << exported.message;
+    for (const char* said :
+         {"skyrotor: stored save record: sensitive is missing; the default is used\n",
+          "skyrotor: stored save record: stageStarCount has 1000 entries, not 500; the last "
+          "500 are left out\n",
+          "skyrotor: stored save record: Volume is 99, outside 0 to 10; 10 is used\n",
+          "skyrotor: stored save record: stageStarCount[0] is 2147483647, outside 0 to 3; 3 is "
+          "used\n",
+          "skyrotor: stored save record: 492 more entries of stageStarCount are outside 0 to "
+          "3; each is brought to the nearer of 0 and 3\n",
+          "skyrotor: stored save record: stageBestTime[4] is -1.5, below 0; 0 is used\n",
+          "as the game plays it\n"})
+        EXPECT_NE(exported.message.find(said), std::string::npos) << exported.message;
+
+    DataSetting expected = progressed();
+    expected.stageStarCount.assign(DataSetting::StageCount, 3);
+    expected.Volume = 10;
+    expected.sensitive = DataSetting().sensitive;
+    DataSetting read;
+    platform::Log log;
+    ASSERT_TRUE(DataSetting::FromJson(readText(out), read, log));
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(read.starsOfFirstStages(DataSetting::StageCount), 1500);
+
+    Outcome imported = transfer(host::importSave, importing(harness.dataDir() / "copy", out));
+    EXPECT_EQ(imported.status, 0) << imported.message;
 }
 
 // The imported record is the one a stage then runs on.

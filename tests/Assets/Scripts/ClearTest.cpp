@@ -135,6 +135,9 @@ TEST_F(Goal, LabelByLanguage) {
                           {7, "scene", "SceneFont"}};
     for (const Case& c : cases) {
         h.loadSceneText(stageSceneText({}), "Stage_1");
+        // The last case's save settles first: its read-back would bring a code outside 1 to 4
+        // into range before the goal.
+        h.step(10);
         DataManager::Instance()->dataSetting = DataSetting();
         DataManager::Instance()->dataSetting.languageSetting = c.language;
         h.step();

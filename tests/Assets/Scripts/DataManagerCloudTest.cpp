@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DataManager.h"
 #include "platform/core/Files.h"
@@ -152,12 +154,16 @@ TEST_F(Cloud, PlayBeforeTheFirstLoadIsAddedToTheStoredProgress) {
     EXPECT_EQ(data->dataSetting.languageSetting, 3);
 }
 
+// The game goes on with the record it has (a new player's defaults); the next save replaces
+// the stored text, whose copy stays.
 TEST_F(Cloud, AnUnreadableStoredRecordIsKeptAndNotApplied) {
     const std::string broken = R"({"stageList": [true, fal)";
     store(broken);
     launch();
-    EXPECT_FALSE(data->recordLoaded());
-    EXPECT_EQ(data->dataSetting, DataSetting());
+    EXPECT_TRUE(data->recordLoaded());
+    DataSetting opened;
+    opened.stageList[0] = true;
+    EXPECT_EQ(data->dataSetting, opened);
     EXPECT_GE(h.errorCount(), 1);
     EXPECT_TRUE(h.logContains("cannot be read; the live record is kept"));
     EXPECT_EQ(stored(), broken);
@@ -166,6 +172,33 @@ TEST_F(Cloud, AnUnreadableStoredRecordIsKeptAndNotApplied) {
                                           copy, error))
         << error;
     EXPECT_EQ(copy, broken);
+}
+
+// A tampered store: every value the game could not keep is brought into range, said once, and
+// the record played is one --export-save would write out as it is.
+TEST_F(Cloud, AStoredRecordOutOfRangeIsPlayedInRange) {
+    nlohmann::json tampered = nlohmann::json::parse(withStars(2, 3).ToJson());
+    tampered["stageStarCount"] = std::vector<int>(DataSetting::StageCount, 2147483600);
+    tampered["TrophyStageStarCount"][3] = -7;
+    tampered["languageSetting"] = 9;
+    tampered.erase("Volume");
+    store(tampered.dump());
+    launch();
+    ASSERT_TRUE(data->recordLoaded());
+    EXPECT_EQ(data->starTotal(), 1500);
+    EXPECT_EQ(data->dataSetting.TrophyStageStarCount[3], 0);
+    EXPECT_EQ(data->dataSetting.languageSetting, 4);
+    EXPECT_EQ(data->dataSetting.Volume, 10);
+    EXPECT_TRUE(
+        h.logContains("save record: stageStarCount[0] is 2147483600, outside 0 to 3; 3 is used"));
+    EXPECT_TRUE(h.logContains("save record: languageSetting is 9, outside 1 to 4; 4 is used"));
+    EXPECT_TRUE(h.logContains("save record: Volume is missing; the default is used"));
+    DataSetting again;
+    std::vector<DataSetting::Finding> found;
+    std::string error;
+    ASSERT_TRUE(DataSetting::Check(data->dataSetting.ToJson(), again, found, error)) << error;
+    EXPECT_TRUE(found.empty()) << found.front().sentence();
+    EXPECT_EQ(again, data->dataSetting);
 }
 
 TEST_F(Cloud, DeleteLeavesTheLiveRecordAndTheNextSaveWritesItAgain) {

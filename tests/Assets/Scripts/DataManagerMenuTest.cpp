@@ -2,6 +2,7 @@
 
 #include "MenuScene.h"
 #include "MusicControl.h"
+#include "platform/core/Files.h"
 
 namespace menu_test {
 namespace {
@@ -203,6 +204,57 @@ TEST_F(Menu, AFailedOpenForSavingInAStageShowsNothing) {
     EXPECT_FALSE(active("ErrorPanel"));
     EXPECT_FALSE(active("ErrorBlock"));
     EXPECT_EQ(count("sign-in started"), signIns);
+}
+
+// A new player whose first write fails, or whose stored text cannot be read, still gets past the
+// cover onto the record in memory, and the settings error panel says what went wrong.
+class MenuWithoutStore : public Menu {
+protected:
+    void launchAndExpect(ErrorControl::Problem says) {
+        launch();
+        h.step(30);
+        EXPECT_TRUE(data->recordLoaded());
+        EXPECT_FALSE(image("Cover")->enabled());
+        EXPECT_TRUE(data->dataSetting.stageList[0]);
+        EXPECT_EQ(count("try update ui and data (second step)"), 1);
+        EXPECT_TRUE(active("ErrorPanel"));
+        EXPECT_EQ(part<ErrorControl>("Error")->shownProblem(), says);
+        EXPECT_TRUE(active("ErrorPanel/Dismiss"));
+        h.stepSeconds(ErrorControl::armDelay);
+        commitsBefore = h.services().games().commitsCompleted();
+        ASSERT_TRUE(press("ErrorPanel/RetrySave"));
+        settle();
+    }
+    int commitsBefore = 0;
+};
+
+TEST_F(MenuWithoutStore, AFirstWriteThatFailsIsSaidAndRetried) {
+    h.services().setFailures({.write = true});
+    launchAndExpect(ErrorControl::Problem::SaveFailed);
+    EXPECT_EQ(count("SaveData: opening"), 2);
+    EXPECT_EQ(count("Save Fail"), 2);
+    EXPECT_EQ(part<ErrorControl>("Error")->shownProblem(), ErrorControl::Problem::SaveFailed);
+    // A store that keeps failing does not keep the player from the menu, where SAVE tries again.
+    ASSERT_TRUE(press("ErrorPanel/Dismiss"));
+    EXPECT_FALSE(active("ErrorPanel"));
+    EXPECT_FALSE(active("ErrorBlock"));
+    ASSERT_TRUE(press("Main/OpenSetting"));
+    ASSERT_TRUE(press("Settings/Save"));
+    settle();
+    EXPECT_EQ(count("Save Fail"), 3);
+}
+
+TEST_F(MenuWithoutStore, AnUnreadableStoredTextIsSaidAndTheRetryStoresTheGame) {
+    const std::string broken = R"({"stageList": [tru)";
+    ASSERT_TRUE(h.storeSavedGame("file.dat", broken));
+    launchAndExpect(ErrorControl::Problem::Unreadable);
+    EXPECT_EQ(h.services().games().commitsCompleted(), commitsBefore + 1);
+    EXPECT_EQ(part<ErrorControl>("Error")->shownProblem(), std::nullopt);
+    std::string copy, error;
+    ASSERT_TRUE(platform::readRegularFile(h.dataDir() / DataManager::unreadableCopyName, 1 << 20,
+                                          copy, error))
+        << error;
+    EXPECT_EQ(copy, broken);
 }
 
 TEST_F(Menu, QuitEndsTheApplicationWithAClick) {

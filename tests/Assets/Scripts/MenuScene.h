@@ -154,13 +154,15 @@ inline std::string menuSceneText(const std::vector<StageButton>& stages, bool wi
      "loop": true}]},
   {"name": "Error", "components": [{"type": "ErrorControl", "ErrorImage": "ErrorPanel",
      "BlockLayer": "ErrorBlock", "ErrorButtonForLogin": "ErrorPanel/RetryLoad",
-     "ErrorButtonForSetting": "ErrorPanel/RetrySave"}]},
+     "ErrorButtonForSetting": "ErrorPanel/RetrySave", "DismissButton": "ErrorPanel/Dismiss"}]},
   {"name": "ErrorBlock", "active": false},
   {"name": "ErrorPanel", "active": false, "children": [
      {"name": "RetryLoad", "components": [{"type": "UiButton", "targetObject": "Error",
         "targetComponent": "ErrorControl", "operation": "LoginRetry_forOpen"}]},
      {"name": "RetrySave", "components": [{"type": "UiButton", "targetObject": "Error",
-        "targetComponent": "ErrorControl", "operation": "LoginRetry_forSetting"}]}]},
+        "targetComponent": "ErrorControl", "operation": "LoginRetry_forSetting"}]},
+     {"name": "Dismiss", "active": false, "components": [{"type": "UiButton",
+        "targetObject": "Error", "targetComponent": "ErrorControl", "operation": "Dismiss"}]}]},
   {"name": "Trophy", "children": [{"name": "Panel", "active": false},
      {"name": "Block", "active": false},
      {"name": "Warning", "components": [{"type": "UiText", "text": "?", "font": "SceneFont"}]}]}
