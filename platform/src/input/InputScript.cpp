@@ -76,7 +76,7 @@ void appendFloat(std::string& out, float value) {
 std::string parseLine(const std::vector<std::string_view>& words, InputScript::Event& event) {
     if (!parseInteger(words[0], event.frame) || event.frame < 1)
         return "expected a frame number (1 or more), got " + inQuotes(words[0]);
-    if (words.size() < 2) return "frame " + std::string(words[0]) + " has no action";
+    if (words.size() < 2) return "frame " + std::to_string(event.frame) + " has no action";
     const ActionSpec* spec = findAction(words[1]);
     if (!spec)
         return "unknown action " + inQuotes(words[1]) +

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Files.h"
+#include "platform/core/InQuotes.h"
 
 namespace platform {
 
@@ -141,11 +142,11 @@ bool parseJson(std::string_view text, const JsonLimits& limits, json& out, std::
         return true;
     } catch (const TooDeep&) {
         error = "nested more than " + std::to_string(limits.maxDepth) + " levels deep (at " +
-                trail.text(60) + ")";
+                shownInput(trail.text(60)) + ")";
     } catch (const json::out_of_range& e) {
         // A number the parser cannot hold, such as 1e400.
         const std::string where = trail.text(80);
-        error = (where.empty() ? std::string() : "field \"" + where + "\": ") +
+        error = (where.empty() ? std::string() : "field " + inQuotes(where) + ": ") +
                 shortLibraryMessage(e) + ": outside the range a number can hold";
     } catch (const json::exception& e) {
         error = "malformed JSON: " + shortLibraryMessage(e);
