@@ -24,6 +24,17 @@ std::string repeat(std::string_view text, std::size_t times) {
     return out;
 }
 
+// No control character of either kind (C0 with DEL, or U+0080 to U+009F written in UTF-8).
+bool isOnePlainLine(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return false;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return false;
+    }
+    return true;
+}
+
 struct Hostile {
     const char* what;
     std::string text;
@@ -92,13 +103,16 @@ TEST_F(SceneFiles, NamesAndKeysInMessagesAreCutAndEscaped) {
              " (Assets/Templates/nnnn"},
         {"an escape for a tag", R"({"objects": [{"name": "A", "tag": "\u001b[2J"}]})",
          file + R"(object "A", field "tag": unknown tag "\x1b[2J")"},
+        {"a value holding a terminal's CSI and a DEL",
+         R"({"objects": [{"name": "A", "rotation": "\u009b2J\u007f"}]})",
+         file + R"(object "A", field "rotation": expected a number, got "\u009b2J\x7f")"},
     };
     for (const Hostile& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string error = loadError(row.text);
         EXPECT_TRUE(error.starts_with(row.message)) << error.substr(0, 400);
         EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
-        EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error.substr(0, 400);
+        EXPECT_TRUE(isOnePlainLine(error)) << error.substr(0, 400);
     }
     std::string error;
     EXPECT_FALSE(engine.sceneLoader().loadScene(huge, error));
