@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/InQuotes.h"
 #include "platform/input/Input.h"
 #include "platform/scene/AssetFiles.h"
 
@@ -112,7 +113,8 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             if (!value(v)) return false;
             if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0 ||
                 seconds > maxSeconds) {
-                error = "--seconds needs a number of seconds from 0 to 1e9, got \"" + v + "\"";
+                error = "--seconds needs a number of seconds from 0 to 1e9, got " +
+                        platform::inQuotes(v);
                 return false;
             }
             out.seconds = seconds;
@@ -120,7 +122,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             std::int64_t frames = 0;
             if (!value(v)) return false;
             if (!parseNumber(v, frames) || frames < 0) {
-                error = "--frames needs a whole number 0 or more, got \"" + v + "\"";
+                error = "--frames needs a whole number 0 or more, got " + platform::inQuotes(v);
                 return false;
             }
             out.frames = frames;
@@ -128,7 +130,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             std::uint64_t seed = 0;
             if (!value(v)) return false;
             if (!parseNumber(v, seed)) {
-                error = "--seed needs a whole number 0 or more, got \"" + v + "\"";
+                error = "--seed needs a whole number 0 or more, got " + platform::inQuotes(v);
                 return false;
             }
             out.seed = seed;
@@ -168,13 +170,13 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
                 !parseNumber(std::string_view(v).substr(x + 1), h) || w < 1 || h < 1 ||
                 w > maxSide || h > maxSide) {
                 error = "--size needs WIDTHxHEIGHT in pixels, 1 to " + std::to_string(maxSide) +
-                        " each, got \"" + v + "\"";
+                        " each, got " + platform::inQuotes(v);
                 return false;
             }
             out.width = w;
             out.height = h;
         } else {
-            error = "unknown option \"" + std::string(arg) + "\"";
+            error = "unknown option " + platform::inQuotes(arg);
             return false;
         }
     }

@@ -12,6 +12,7 @@
 #include "host/StartupLog.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Files.h"
+#include "platform/core/InQuotes.h"
 #include "platform/render/PngFile.h"
 
 namespace host {
@@ -102,7 +103,7 @@ int GameSession::start(const Backends& backends) {
     notice_ = std::make_unique<platform::NoticeOverlay>(engine_->time());
     presenter_->setNotice(notice_.get());
     engine_->onSceneLoadFailed(nullptr, [this](const std::string& name, const std::string& why) {
-        notice_->show("Scene \"" + name + "\" did not load: " + why);
+        notice_->show("Scene " + platform::inQuotes(name) + " did not load: " + why);
     });
     undrawn_ = std::make_unique<UndrawnFrames>(*renderer_);
     engine_->setPresenter(undrawn_.get());

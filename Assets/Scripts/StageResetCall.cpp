@@ -2,6 +2,7 @@
 
 #include "StartLine.h"
 #include "platform/app/Engine.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -23,6 +24,6 @@ void StageResetCall::call() {
     if (component)
         component->callOperation(operation);  // warns itself when there is no such operation
     else
-        log().warning("stage reset call: no \"" + targetComponent + "\" on " +
-                      (target ? "\"" + target->name() + "\"" : std::string("no object")));
+        log().warning("stage reset call: no " + platform::inQuotes(targetComponent) + " on " +
+                      (target ? platform::inQuotes(target->name()) : std::string("no object")));
 }

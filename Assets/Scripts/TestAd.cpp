@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/app/Engine.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Advertising.h"
@@ -48,8 +49,8 @@ void TestAd::onStart() {
         }));
     std::string device = testDeviceId.empty() ? service->deviceId() : testDeviceId;
     if (!isDeviceId(device)) {
-        log().warning("TestAd " + object().path() + ": testDeviceId \"" + device +
-                      "\" is not 32 upper-case hexadecimal digits; no test device is set");
+        log().warning("TestAd " + object().path() + ": testDeviceId " + platform::inQuotes(device) +
+                      " is not 32 upper-case hexadecimal digits; no test device is set");
         device.clear();
     }
     platform::AdRequestConfiguration configuration;

@@ -105,6 +105,8 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--import-save"}, "--import-save needs a value"},
         {{"--export-save", "a.json", "--import-save", "b.json"},
          "give --export-save or --import-save, not both"},
+        {{"--frames", "1\n\x1b[2J"},
+         "--frames needs a whole number 0 or more, got \"1\\n\\x1b[2J\""},
     };
     for (const Case& c : cases) {
         host::RunOptions options;
@@ -112,6 +114,12 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         EXPECT_FALSE(host::parseCommandLine(c.args, options, error)) << c.args[0];
         EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << ": " << error;
     }
+    // A pasted megabyte is quoted back short.
+    host::RunOptions options;
+    std::string error;
+    EXPECT_FALSE(host::parseCommandLine({"--size", std::string(1 << 20, '9')}, options, error));
+    EXPECT_EQ(error, "--size needs WIDTHxHEIGHT in pixels, 1 to 16384 each, got \"" +
+                         std::string(60, '9') + "...\"");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Color.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 #include "platform/scene/ComponentType.h"
@@ -71,13 +72,13 @@ void storeField(FieldKind kind, void* at, const Channels& v, unsigned touched,
 std::string stateUsing(const ControllerSpec& spec, std::size_t clip) {
     for (const LayerSpec& layer : spec.layers)
         for (const StateSpec& state : layer.states)
-            if (state.clip == static_cast<int>(clip)) return "state \"" + state.name + "\", ";
+            if (state.clip == static_cast<int>(clip)) return "state " + inQuotes(state.name) + ", ";
     return {};
 }
 
 std::string trackPlace(const ControllerSpec& spec, std::size_t clip, std::size_t track) {
     const ClipSpec& c = spec.clips[clip];
-    return spec.label + ": " + stateUsing(spec, clip) + "clip \"" + c.name + "\", track " +
+    return spec.label + ": " + stateUsing(spec, clip) + "clip " + inQuotes(c.name) + ", track " +
            std::to_string(track) + " (" + c.tracks[track].label + ")";
 }
 
@@ -93,15 +94,15 @@ bool AnimationTargets::bind(SceneObject& root, const ControllerSpec& spec, std::
             const TrackSpec& track = clip.tracks[t];
             SceneObject* object = track.path.empty() ? &root : root.findChild(track.path);
             if (!object) {
-                error = trackPlace(spec, c, t) + ": no child \"" + track.path + "\" below \"" +
-                        root.path() + "\"";
+                error = trackPlace(spec, c, t) + ": no child " + inQuotes(track.path) + " below " +
+                        inQuotes(root.path());
                 return false;
             }
             Component* component = nullptr;
             if (track.component) {
                 component = object->getComponent(*track.component);
                 if (!component) {
-                    error = trackPlace(spec, c, t) + ": \"" + object->path() + "\" has no " +
+                    error = trackPlace(spec, c, t) + ": " + inQuotes(object->path()) + " has no " +
                             track.component->name();
                     return false;
                 }

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/app/Engine.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -26,7 +27,8 @@ int Animator::layerCount() {
 }
 
 std::string Animator::who() const {
-    return "animator of \"" + object().path() + "\" (controller \"" + controller_ + "\")";
+    return "animator of " + inQuotes(object().path()) + " (controller " + inQuotes(controller_) +
+           ")";
 }
 
 void Animator::warnOnce(const std::string& key, const std::string& text) {
@@ -44,7 +46,7 @@ bool Animator::ensureController() {
     targets_ = {};
     warned_.clear();
     if (controller_.empty()) {
-        log().warning("animator of \"" + object().path() + "\" has no controller");
+        log().warning("animator of " + inQuotes(object().path()) + " has no controller");
         return false;
     }
     if (!library_) library_ = AnimationLibrary::of(engine());
@@ -88,7 +90,7 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
     int index = player->layer().findState(state);
     if (index < 0) {
         // Not once only: every call that asks for a missing state is a separate mistake.
-        log().warning(who() + ": play: no state \"" + std::string(state) + "\" in layer " +
+        log().warning(who() + ": play: no state " + inQuotes(state) + " in layer " +
                       std::to_string(layer));
         return;
     }
@@ -111,15 +113,14 @@ int Animator::parameter(std::string_view name, ParameterType type) {
     if (!ensureController()) return -1;
     int index = spec_->findParameter(name);
     if (index < 0) {
-        warnOnce("parameter:" + std::string(name), "no parameter \"" + std::string(name) + "\"");
+        warnOnce("parameter:" + std::string(name), "no parameter " + inQuotes(name));
         return -1;
     }
     ParameterType actual = spec_->parameters[index].type;
     if (actual != type) {
-        warnOnce("parameter:" + std::string(name), "parameter \"" + std::string(name) + "\" is a " +
-                                                       typeNames[static_cast<int>(actual)] +
-                                                       ", not a " +
-                                                       typeNames[static_cast<int>(type)]);
+        warnOnce("parameter:" + std::string(name),
+                 "parameter " + inQuotes(name) + " is a " + typeNames[static_cast<int>(actual)] +
+                     ", not a " + typeNames[static_cast<int>(type)]);
         return -1;
     }
     return index;
@@ -195,9 +196,9 @@ void Animator::fireEvents(const std::vector<const EventSpec*>& events) {
                 break;
             }
         if (!receiver) {
-            warnOnce("event:" + event->operation, "no component of \"" + object().path() +
-                                                      "\" has the operation \"" + event->operation +
-                                                      "\" that an event calls");
+            warnOnce("event:" + event->operation,
+                     "no component of " + inQuotes(object().path()) + " has the operation " +
+                         inQuotes(event->operation) + " that an event calls");
             continue;
         }
         receiver->callOperation(event->operation);

@@ -129,7 +129,7 @@ void TrackReader::readTarget(const json& track, TrackSpec& spec, const std::stri
             throw AnimationDataError(
                 where, "property: expected a string, got " + preview(track["property"]));
         std::string name = track["property"].get<std::string>();
-        spec.label = name + onPath;
+        spec.label = shownInput(name) + onPath;
         std::string base = name;
         std::string_view suffix;
         bool channel = splitChannel(name, base, suffix);
@@ -159,7 +159,7 @@ void TrackReader::readTarget(const json& track, TrackSpec& spec, const std::stri
         throw AnimationDataError(where, "component and field are names");
     std::string typeName = track["component"].get<std::string>();
     std::string fieldName = track["field"].get<std::string>();
-    spec.label = typeName + "." + fieldName + onPath;
+    spec.label = shownInput(typeName) + "." + shownInput(fieldName) + onPath;
     std::string trackWhere = where + " (" + spec.label + ")";
     spec.component = registry_.find(typeName);
     if (!spec.component)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/InQuotes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
@@ -106,7 +107,7 @@ Engine& Component::engine() const {
 
 void Engine::callLater(Component& component, std::string operation, float delaySeconds) {
     if (!component.type() || !component.type()->findOperation(operation)) {
-        log_.warning("no operation \"" + operation + "\" to call later on " +
+        log_.warning("no operation " + inQuotes(operation) + " to call later on " +
                      component.object().path());
         return;
     }
@@ -164,9 +165,9 @@ void Engine::frame(float seconds) {
         std::string name = std::exchange(pendingScene_, {});
         std::string error;
         if (!loadSceneNow(name, error)) {
-            log_.error("scene \"" + name + "\" did not load" +
-                       (scene_ ? ", \"" + scene_->name() + "\" stays" : std::string()) + ": " +
-                       error);
+            log_.error("scene " + inQuotes(name) + " did not load" +
+                       (scene_ ? ", " + inQuotes(scene_->name()) + " stays" : std::string()) +
+                       ": " + error);
             sceneLoadFailedListeners_.call(name, error);
         }
     }

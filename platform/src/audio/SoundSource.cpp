@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Engine.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -54,8 +55,8 @@ const AudioClip* SoundSource::resolveClip() const {
     if (!loaded &&
         std::find(warnedClips_.begin(), warnedClips_.end(), clip_) == warnedClips_.end()) {
         warnedClips_.push_back(clip_);
-        log().warning("sound clip \"" + clip_ + "\" of " + object().path() + " cannot be played (" +
-                      error + ")");
+        log().warning("sound clip " + inQuotes(clip_) + " of " + object().path() +
+                      " cannot be played (" + error + ")");
     }
     return loaded;
 }

@@ -1,6 +1,6 @@
 #include "platform/input/Input.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "platform/input/InputRecorder.h"
 
@@ -23,9 +23,8 @@ const char* touchPhaseName(TouchPhase phase) {
 }
 
 Input::Finger* Input::finger(int id) {
-    for (Finger& f : fingers_)
-        if (f.id == id && !f.lifted) return &f;
-    return nullptr;
+    auto held = held_.find(id);
+    return held == held_.end() ? nullptr : &fingers_[held->second];
 }
 
 void Input::fingerDown(int fingerId, Vec2 position) {
@@ -35,6 +34,8 @@ void Input::fingerDown(int fingerId, Vec2 position) {
         return;
     }
     if (recorder_) recorder_->fingerDown(fingerId, position);
+    held_[fingerId] = fingers_.size();
+    ++downCount_[fingerId];
     fingers_.push_back({fingerId, position, position, position});
 }
 
@@ -50,6 +51,7 @@ void Input::fingerUp(int fingerId, Vec2 position) {
         if (recorder_) recorder_->fingerUp(fingerId, position);
         f->position = position;
         f->lifted = true;
+        held_.erase(fingerId);
     }
 }
 
@@ -58,6 +60,7 @@ void Input::fingerCancel(int fingerId) {
         if (recorder_) recorder_->fingerCancel(fingerId);
         f->lifted = true;
         f->canceled = true;
+        held_.erase(fingerId);
     }
 }
 
@@ -81,8 +84,7 @@ void Input::pressBack() {
 void Input::beginFrame() {
     backPressed_ = backPending_;
     backPending_ = false;
-    // Fingers whose end was reported last frame are gone now.
-    std::erase_if(fingers_, [](const Finger& f) { return f.reportedEnd; });
+    forgetReportedEnds();
     touches_.clear();
     screenTouches_.clear();
     for (Finger& f : fingers_) {
@@ -95,6 +97,7 @@ void Input::beginFrame() {
         } else if (f.lifted) {
             phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
             f.reportedEnd = true;
+            if (--downCount_[f.id] == 0) downCount_.erase(f.id);
         } else if (!(f.position == f.reportedPosition)) {
             phase = TouchPhase::Moved;
         } else {
@@ -106,25 +109,46 @@ void Input::beginFrame() {
     }
 }
 
+// Fingers whose end was reported last frame are gone now; the rest keep their order.
+void Input::forgetReportedEnds() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i].reportedEnd) continue;
+        if (kept != i) {
+            fingers_[kept] = fingers_[i];
+            if (!fingers_[kept].lifted) held_[fingers_[kept].id] = kept;
+        }
+        ++kept;
+    }
+    fingers_.resize(kept);
+}
+
 void Input::takeFinger(int fingerId) {
+    takeFingers({fingerId});
+}
+
+void Input::takeFingers(const std::vector<int>& fingerIds) {
+    const std::unordered_set<int> taken(fingerIds.begin(), fingerIds.end());
     for (Finger& f : fingers_)
-        if (f.id == fingerId) f.taken = true;
+        if (taken.count(f.id)) f.taken = true;
     // A finger that begins under the overlay never reaches the game; one the game already
     // follows ends for it as cancelled.
     std::erase_if(touches_, [&](const Touch& t) {
-        return t.fingerId == fingerId && t.phase == TouchPhase::Began;
+        return t.phase == TouchPhase::Began && taken.count(t.fingerId);
     });
     for (Touch& t : touches_)
-        if (t.fingerId == fingerId) t.phase = TouchPhase::Canceled;
+        if (taken.count(t.fingerId)) t.phase = TouchPhase::Canceled;
 }
 
 void Input::takeAllFingers() {
-    for (const Touch& t : screenTouches_) takeFinger(t.fingerId);
+    std::vector<int> ids;
+    ids.reserve(screenTouches_.size());
+    for (const Touch& t : screenTouches_) ids.push_back(t.fingerId);
+    takeFingers(ids);
 }
 
 bool Input::isFingerDown(int fingerId) const {
-    return std::any_of(fingers_.begin(), fingers_.end(),
-                       [&](const Finger& f) { return f.id == fingerId && !f.reportedEnd; });
+    return downCount_.count(fingerId) != 0;
 }
 
 }  // namespace platform

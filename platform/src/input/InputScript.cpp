@@ -76,7 +76,7 @@ void appendFloat(std::string& out, float value) {
 std::string parseLine(const std::vector<std::string_view>& words, InputScript::Event& event) {
     if (!parseInteger(words[0], event.frame) || event.frame < 1)
         return "expected a frame number (1 or more), got " + inQuotes(words[0]);
-    if (words.size() < 2) return "frame " + std::string(words[0]) + " has no action";
+    if (words.size() < 2) return "frame " + std::to_string(event.frame) + " has no action";
     const ActionSpec* spec = findAction(words[1]);
     if (!spec)
         return "unknown action " + inQuotes(words[1]) +
@@ -189,14 +189,13 @@ void InputScript::add(const Event& event) {
 
 void InputScript::feed(Input& input, std::int64_t frame,
                        const std::function<void(bool hasFocus)>& focusChanged) {
-    auto release = [&](int fingerId) { std::erase(held_, fingerId); };
+    auto release = [&](int fingerId) { held_.erase(fingerId); };
     for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
         const Event& e = events_[next_];
         switch (e.action) {
             case Action::Down:
                 input.fingerDown(e.fingerId, e.position);
-                if (std::find(held_.begin(), held_.end(), e.fingerId) == held_.end())
-                    held_.push_back(e.fingerId);
+                held_.try_emplace(e.fingerId, presses_++);
                 break;
             case Action::Move:
                 input.fingerMove(e.fingerId, e.position);
@@ -221,14 +220,21 @@ void InputScript::feed(Input& input, std::int64_t frame,
             case Action::Focus:
                 if (e.hasFocus == focused_) break;
                 focused_ = e.hasFocus;
-                if (!focused_) {
-                    for (int fingerId : held_) input.fingerCancel(fingerId);
-                    held_.clear();
-                }
+                if (!focused_) cancelHeld(input);
                 if (focusChanged) focusChanged(focused_);
                 break;
         }
     }
+}
+
+// In the order they were pressed, as a recording of the run then reads.
+void InputScript::cancelHeld(Input& input) {
+    std::vector<std::pair<std::uint64_t, int>> byPress;
+    byPress.reserve(held_.size());
+    for (auto [fingerId, press] : held_) byPress.emplace_back(press, fingerId);
+    std::sort(byPress.begin(), byPress.end());
+    for (const auto& entry : byPress) input.fingerCancel(entry.second);
+    held_.clear();
 }
 
 std::string InputScript::toText() const {

@@ -8,8 +8,10 @@ namespace platform {
 std::string assetLabel(const std::filesystem::path& assets, const std::filesystem::path& file) {
     std::filesystem::path relative =
         file.lexically_normal().lexically_relative(assets.lexically_normal());
-    if (relative.empty() || *relative.begin() == "..") return file.generic_string();
-    return "Assets/" + relative.generic_string();
+    // A name of the data can be any text, a megabyte long: the label shows it as a message does.
+    if (relative.empty() || *relative.begin() == "..")
+        return shownInput(file.generic_string(), 160);
+    return shownInput("Assets/" + relative.generic_string(), 160);
 }
 
 bool readTextFile(const std::filesystem::path& file, std::string& text, std::string& error) {

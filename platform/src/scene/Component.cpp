@@ -1,5 +1,6 @@
 #include "platform/scene/Component.h"
 
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentType.h"
@@ -62,7 +63,7 @@ void Component::callLater(std::string_view operation, float delaySeconds) {
 bool Component::callOperation(std::string_view operation) {
     const ComponentType::Operation* op = type_ ? type_->findOperation(operation) : nullptr;
     if (!op) {
-        log().warning("no operation \"" + std::string(operation) + "\" on " +
+        log().warning("no operation " + inQuotes(operation) + " on " +
                       (type_ ? type_->name() : std::string("component")) + " of " +
                       object_->path());
         return false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Files.h"
+#include "platform/core/InQuotes.h"
 
 namespace platform {
 
@@ -11,8 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-// At most `bytes` bytes of UTF-8 text, never ending inside a character: the cut text must stay
-// valid UTF-8 for the library to write it, and for the message it ends up in.
+// At most `bytes` bytes of UTF-8 text, never ending inside a character: the message it ends up
+// in stays valid UTF-8.
 std::string cut(std::string_view text, std::size_t bytes) {
     if (text.size() <= bytes) return std::string(text);
     while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
@@ -91,7 +92,7 @@ void appendPreview(const json& value, std::string& out, std::size_t longest) {
                 if (out.size() > longest) return;
                 if (!first) out += ',';
                 first = false;
-                out += json(cut(key, longest)).dump();
+                out += inQuotes(key, longest);
                 out += ':';
                 appendPreview(item, out, longest);
             }
@@ -99,7 +100,7 @@ void appendPreview(const json& value, std::string& out, std::size_t longest) {
             return;
         }
         case json::value_t::string:
-            out += json(cut(value.get_ref<const std::string&>(), longest + 1)).dump();
+            out += inQuotes(value.get_ref<const std::string&>(), longest);
             return;
         default:
             out += value.dump();
@@ -141,11 +142,11 @@ bool parseJson(std::string_view text, const JsonLimits& limits, json& out, std::
         return true;
     } catch (const TooDeep&) {
         error = "nested more than " + std::to_string(limits.maxDepth) + " levels deep (at " +
-                trail.text(60) + ")";
+                shownInput(trail.text(60)) + ")";
     } catch (const json::out_of_range& e) {
         // A number the parser cannot hold, such as 1e400.
         const std::string where = trail.text(80);
-        error = (where.empty() ? std::string() : "field \"" + where + "\": ") +
+        error = (where.empty() ? std::string() : "field " + inQuotes(where) + ": ") +
                 shortLibraryMessage(e) + ": outside the range a number can hold";
     } catch (const json::exception& e) {
         error = "malformed JSON: " + shortLibraryMessage(e);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InQuotes.h"
 #include "platform/scene/FieldValueReader.h"
 #include "platform/scene/SceneFileError.h"
 #include "platform/scene/SceneFileReader.h"
@@ -48,7 +49,7 @@ ProjectSettings ProjectSettingsReader::read(std::string_view text, std::string_v
             if (tag.empty()) throw SceneFileError(place, "empty tag");
             if (tag == "Untagged") continue;
             if (std::find(settings.tags.begin(), settings.tags.end(), tag) != settings.tags.end())
-                throw SceneFileError(place, "tag \"" + tag + "\" is listed twice");
+                throw SceneFileError(place, "tag " + inQuotes(tag) + " is listed twice");
             settings.tags.push_back(std::move(tag));
         }
     }
@@ -64,7 +65,7 @@ ProjectSettings ProjectSettingsReader::read(std::string_view text, std::string_v
         for (std::size_t i = 0; i < layers.size(); ++i) {
             std::string name = stringAt(layers, i, "layers", place);
             if (!name.empty() && settings.layerIndex(name) >= 0)
-                throw SceneFileError(place, "layer \"" + name + "\" is named twice");
+                throw SceneFileError(place, "layer " + inQuotes(name) + " is named twice");
             settings.layers[i] = std::move(name);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/InQuotes.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -82,9 +83,9 @@ void SceneBuilder::buildChildren(const std::vector<ObjectSpec>& children, SceneO
                                      ? joinPath(spec.parentPath, child.name())
                                      : spec.path;
         const std::string under =
-            parent ? "under \"" + spec.parentPath + "\"" : std::string("at the top level");
+            parent ? "under " + inQuotes(spec.parentPath) : std::string("at the top level");
         throw SceneFileError(FilePlace{scope.file, path, {}, "name"},
-                             "a second object named \"" + child.name() + "\" " + under +
+                             "a second object named " + inQuotes(child.name()) + " " + under +
                                  "; sibling names must differ so paths are clear" + scope.placedAt);
     }
 }
@@ -118,27 +119,28 @@ SceneObject& SceneBuilder::place(const ObjectSpec& spec, SceneObject* parent, co
         tmpl = templates_.find(spec.templateName);
     } catch (const SceneFileError& e) {
         if (scope.file.empty()) throw;
-        throw SceneFileError(e.what() + std::string(" (placed at \"") +
-                             placementPath(spec, nullptr) + "\" in " + scope.file + ")");
+        throw SceneFileError(e.what() + std::string(" (placed at ") +
+                             inQuotes(placementPath(spec, nullptr)) + " in " + scope.file + ")");
     }
     const std::string path = placementPath(spec, tmpl.get());
     if (!tmpl)
         throw SceneFileError(FilePlace{scope.file, path, {}, "template"},
-                             "no template \"" + spec.templateName + "\" (" +
+                             "no template " + inQuotes(spec.templateName) + " (" +
                                  templates_.fileLabel(spec.templateName) + " does not exist)" +
                                  scope.placedAt);
     if (auto loop = std::find(expanding_.begin(), expanding_.end(), spec.templateName);
         loop != expanding_.end()) {
         std::string chain;
-        for (auto it = loop; it != expanding_.end(); ++it) chain += *it + " -> ";
+        for (auto it = loop; it != expanding_.end(); ++it) chain += shownInput(*it) + " -> ";
         throw SceneFileError(FilePlace{scope.file, path, {}, "template"},
-                             "template \"" + spec.templateName + "\" would place itself (" + chain +
-                                 spec.templateName + ")" + scope.placedAt);
+                             "template " + inQuotes(spec.templateName) + " would place itself (" +
+                                 chain + shownInput(spec.templateName) + ")" + scope.placedAt);
     }
     held_.push_back(tmpl);
     expanding_.push_back(spec.templateName);
     Scope& inner = scopes_.emplace_back(Scope{tmpl->label, nullptr, false, {}});
-    if (!scope.file.empty()) inner.placedAt = " (placed at \"" + path + "\" in " + scope.file + ")";
+    if (!scope.file.empty())
+        inner.placedAt = " (placed at " + inQuotes(path) + " in " + scope.file + ")";
     Placements placements = outer;
     placements.push_back(&spec);
     SceneObject& root = build(tmpl->root, parent, inner, placements);
@@ -155,8 +157,8 @@ void SceneBuilder::applyOverride(const OverrideSpec& change, SceneObject& root,
     SceneObject* target = change.object == "." ? &root : root.findChild(change.object);
     if (!target)
         throw SceneFileError(FilePlace{scope.file, path, {}, change.place + ".object"},
-                             "no object \"" + change.object + "\" in the copy of template \"" +
-                                 templateName + "\"" + scope.placedAt);
+                             "no object " + inQuotes(change.object) + " in the copy of template " +
+                                 inQuotes(templateName) + scope.placedAt);
     apply(*target, change.properties);
     if (!change.component) return;
     const std::string& object = paths_.emplace_back(joinPath(path, change.object));
@@ -169,8 +171,8 @@ void SceneBuilder::applyOverride(const OverrideSpec& change, SceneObject& root,
         }
     const FilePlace at{scope.file, object, change.component->name(), {}};
     if (count == 0)
-        throw SceneFileError(at, "the copy of template \"" + templateName +
-                                     "\" has no such component on this object" + scope.placedAt);
+        throw SceneFileError(at, "the copy of template " + inQuotes(templateName) +
+                                     " has no such component on this object" + scope.placedAt);
     if (count > 1)
         throw SceneFileError(at, "the object holds " + std::to_string(count) +
                                      " of them; an override cannot tell which" + scope.placedAt);
@@ -238,7 +240,7 @@ void SceneBuilder::assignReference(void* ref, const FieldValue& value, const Fie
     const FilePlace at{scope.file, *a.object, a.component->type()->name(), fieldName};
     SceneObject* target = findPath(scope, value.text);
     if (!target)
-        throw SceneFileError(at, "no object at \"" + value.text + "\"" +
+        throw SceneFileError(at, "no object at " + inQuotes(value.text) +
                                      (scope.absolute ? "" : " in the template's copy") +
                                      scope.placedAt);
     if (toObject) {
@@ -255,8 +257,8 @@ void SceneBuilder::assignReference(void* ref, const FieldValue& value, const Fie
     if (count != 1) {
         std::string wanted = registry_.nameOf(info.refType);
         throw SceneFileError(at, count == 0
-                                     ? "\"" + value.text + "\" holds no " + wanted + scope.placedAt
-                                     : "\"" + value.text + "\" holds " + std::to_string(count) +
+                                     ? inQuotes(value.text) + " holds no " + wanted + scope.placedAt
+                                     : inQuotes(value.text) + " holds " + std::to_string(count) +
                                            " components of type " + wanted +
                                            "; the reference is ambiguous" + scope.placedAt);
     }

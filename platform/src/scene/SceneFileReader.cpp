@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InQuotes.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldValueReader.h"
 #include "platform/scene/JsonText.h"
@@ -29,14 +30,14 @@ void checkName(const std::string& name, const FilePlace& place) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         throw SceneFileError(place,
                              "a name must be non-empty, without \"/\", and not \".\" or "
-                             "\"..\", got \"" +
-                                 name + "\"");
+                             "\"..\", got " +
+                                 inQuotes(name));
 }
 
 void checkTemplateName(const std::string& name, const FilePlace& place) {
     if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
         name.find('\\') != std::string::npos)
-        throw SceneFileError(place, "malformed template name \"" + name + "\"");
+        throw SceneFileError(place, "malformed template name " + inQuotes(name));
 }
 
 }  // namespace
@@ -181,13 +182,13 @@ ObjectProperties SceneFileReader::readProperties(const json& entry, const File& 
     };
     if (entry.contains("tag")) {
         std::string tag = FieldValueReader::readString(entry["tag"], at("tag"));
-        if (!settings_.hasTag(tag)) throw SceneFileError(place, "unknown tag \"" + tag + "\"");
+        if (!settings_.hasTag(tag)) throw SceneFileError(place, "unknown tag " + inQuotes(tag));
         p.tag = std::move(tag);
     }
     if (entry.contains("layer")) {
         std::string layer = FieldValueReader::readString(entry["layer"], at("layer"));
         int index = settings_.layerIndex(layer);
-        if (index < 0) throw SceneFileError(place, "unknown layer \"" + layer + "\"");
+        if (index < 0) throw SceneFileError(place, "unknown layer " + inQuotes(layer));
         p.layer = index;
     }
     if (entry.contains("active"))

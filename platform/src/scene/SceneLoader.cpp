@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
+#include "platform/core/InQuotes.h"
 #include "platform/scene/AssetFiles.h"
 #include "platform/scene/ProjectSettingsReader.h"
 #include "platform/scene/Scene.h"
@@ -103,7 +104,7 @@ SceneObject* SceneLoader::instantiate(Scene& scene, std::string_view templateNam
     const std::string name(templateName);
     try {
         if (!impl_->templates.find(name)) {
-            error = "no template \"" + name + "\" (" + impl_->templates.fileLabel(name) +
+            error = "no template " + inQuotes(name) + " (" + impl_->templates.fileLabel(name) +
                     " does not exist)";
             return nullptr;
         }

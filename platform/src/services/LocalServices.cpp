@@ -41,10 +41,12 @@ void LocalServices::attach(Engine& engine) {
     engine.onFrameBegin(this, [this, &engine] {
         if (engine_ != &engine) return;
         Input& input = engine.input();
+        std::vector<int> pressed;
         for (const Touch& touch : input.screenTouches())
             if (touch.phase == TouchPhase::Began &&
                 state_->ads.press(touch.position.x, touch.position.y))
-                input.takeFinger(touch.fingerId);
+                pressed.push_back(touch.fingerId);
+        if (!pressed.empty()) input.takeFingers(pressed);
         const AdScreen screen = state_->ads.screen();
         if (screen.cardShown || screen.inspectorShown) input.takeAllFingers();
         deliver(engine.time().realTime());

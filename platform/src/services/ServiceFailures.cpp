@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/InQuotes.h"
+
 namespace platform {
 
 namespace {
@@ -39,8 +41,8 @@ bool ServiceFailures::parse(std::string_view list, ServiceFailures& out, std::st
                 known = true;
             }
         if (!known) {
-            error = "unknown failure \"" + std::string(item) +
-                    "\" (known: sign-in, open, write, read, offline, no-fill)";
+            error = "unknown failure " + inQuotes(item) +
+                    " (known: sign-in, open, write, read, offline, no-fill)";
             return false;
         }
     }

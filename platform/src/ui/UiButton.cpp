@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Engine.h"
+#include "platform/core/InQuotes.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
@@ -85,17 +86,17 @@ void UiButton::callBinding() {
     const std::string where = "button " + object().path() + ": ";
     SceneObject* target = targetObject_.get();
     if (!target) {
-        log().warning(where + "no target object for \"" + operation_ + "\"");
+        log().warning(where + "no target object for " + inQuotes(operation_));
         return;
     }
     const ComponentType* type = engine().registry().find(targetComponent_);
     if (!type) {
-        log().warning(where + "no component class named \"" + targetComponent_ + "\"");
+        log().warning(where + "no component class named " + inQuotes(targetComponent_));
         return;
     }
     const ComponentType::Operation* op = type->findOperation(operation_);
     if (!op) {
-        log().warning(where + targetComponent_ + " has no operation \"" + operation_ + "\"");
+        log().warning(where + targetComponent_ + " has no operation " + inQuotes(operation_));
         return;
     }
     if (Component* c = target->isDestroyPending() ? nullptr : target->getComponent(*type)) {

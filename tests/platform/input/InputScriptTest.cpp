@@ -110,6 +110,32 @@ TEST(InputScript, MistakesNameFileLineAndWhat) {
     }
 }
 
+// A word of a script may be anything a broken tool writes: the message stays one short line.
+TEST(InputScript, MistakesShowTheScriptsWordsCutAndEscaped) {
+    const std::string huge(10 << 20, 'x');
+    const std::string sixty = std::string(60, 'x') + "...";
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"1 " + huge, "test.input:1: unknown action \"" + sixty +
+                          "\" (expected down, move, up, cancel, tilt, screen, back or focus)"},
+        {std::string(10 << 20, '9') + " down 0 1 2",
+         "test.input:1: expected a frame number (1 or more), got \"" + std::string(60, '9') +
+             "...\""},
+        {std::string(10 << 20, '0') + "7", "test.input:1: frame 7 has no action"},
+        {"1 focus \x1b[2J", "test.input:1: focus takes lost or gained, got \"\\x1b[2J\""},
+        {"1 down 0 1 \x1b]0;title\x07\r",
+         "test.input:1: position must be two numbers in pixels, got \"1\" \"\\x1b]0;title\\x07\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, "test.input", error));
+        EXPECT_EQ(error, c.message) << error.substr(0, 300);
+    }
+}
+
 TEST(InputScript, LoadNamesAMissingFile) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/touches.input", error));

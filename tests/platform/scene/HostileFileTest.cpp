@@ -24,6 +24,17 @@ std::string repeat(std::string_view text, std::size_t times) {
     return out;
 }
 
+// No control character of either kind (C0 with DEL, or U+0080 to U+009F written in UTF-8).
+bool isOnePlainLine(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return false;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return false;
+    }
+    return true;
+}
+
 struct Hostile {
     const char* what;
     std::string text;
@@ -67,6 +78,46 @@ TEST_F(SceneFiles, HostileSceneTextIsRefusedWithAShortMessage) {
     }
     // Deep but within the limit still loads.
     EXPECT_TRUE(load(R"({"objects": [)" + nestedChildren(60) + "]}"));
+}
+
+// Names and keys are quoted the way values are: cut short, and with control characters escaped
+// so that a message is one line that no terminal takes for a command.
+TEST_F(SceneFiles, NamesAndKeysInMessagesAreCutAndEscaped) {
+    const std::string file = "Assets/Scenes/Test.json: ";
+    const std::string huge(1 << 20, 'n');
+    const std::string shown = "\"" + std::string(60, 'n') + "...\"";
+    const Hostile rows[] = {
+        {"a key holding a line break and a colour",
+         R"({"objects": [{"name": "A", "bad\n\u001b[31mkey": 1}]})",
+         file + R"(object "A", field "bad\n\x1b[31mkey": unknown key)"},
+        {"a megabyte key", R"({"objects": [{"name": "A", ")" + huge + R"(": 1}]})",
+         file + "object \"A\", field " + shown + ": unknown key"},
+        {"an object named with a line break", R"({"objects": [{"name": "A\nB", "rotation": "x"}]})",
+         file + R"(object "A\nB", field "rotation": expected a number)"},
+        {"two objects with a megabyte name",
+         R"({"objects": [{"name": ")" + huge + R"("}, {"name": ")" + huge + R"("}]})",
+         file + "object " + shown + ", field \"name\": a second object named " + shown +
+             " at the top level"},
+        {"a megabyte template name", R"({"objects": [{"template": ")" + huge + R"("}]})",
+         file + "object " + shown + ", field \"template\": no template " + shown +
+             " (Assets/Templates/nnnn"},
+        {"an escape for a tag", R"({"objects": [{"name": "A", "tag": "\u001b[2J"}]})",
+         file + R"(object "A", field "tag": unknown tag "\x1b[2J")"},
+        {"a value holding a terminal's CSI and a DEL",
+         R"({"objects": [{"name": "A", "rotation": "\u009b2J\u007f"}]})",
+         file + R"(object "A", field "rotation": expected a number, got "\u009b2J\x7f")"},
+    };
+    for (const Hostile& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string error = loadError(row.text);
+        EXPECT_TRUE(error.starts_with(row.message)) << error.substr(0, 400);
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_TRUE(isOnePlainLine(error)) << error.substr(0, 400);
+    }
+    std::string error;
+    EXPECT_FALSE(engine.sceneLoader().loadScene(huge, error));
+    EXPECT_TRUE(error.starts_with("Assets/Scenes/nnnn")) << error.substr(0, 400);
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
 }
 
 TEST_F(SceneFiles, TemplatesAndProjectSettingsNameTheFieldOfANumberOutOfRange) {

@@ -1,19 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// A name in double quotes, for messages that name files, objects and fields. Built by appending
-// (operator+ on a literal trips a false -Wrestrict in GCC 12's optimiser).
-inline std::string inQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    out.append(text);
-    out.push_back('"');
-    return out;
-}
+// How a message shows a piece of its input (a name, a key, a word of a script), whatever that
+// input holds: control characters and bytes that are not UTF-8 are escaped ("\n", "\x1b"), so
+// the message stays one line that no terminal obeys, and the text is cut after about `longest`
+// characters, on a character's boundary, with "..." where it was cut, so a megabyte name makes
+// no megabyte message. Costs no more than the characters shown.
+std::string shownInput(std::string_view text, std::size_t longest = 60);
+
+// The same in double quotes: every message that quotes its input quotes it through here.
+std::string inQuotes(std::string_view text, std::size_t longest = 60);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Vec2.h"
@@ -53,6 +54,9 @@ public:
     // (an ad) took this finger. It leaves the game's list at once, reading Canceled in this frame
     // when the game saw it in an earlier one, and stays out of it until it is lifted.
     void takeFinger(int fingerId);
+    // The same for several fingers at once, at the cost of one pass over the fingers on the
+    // screen however many are taken.
+    void takeFingers(const std::vector<int>& fingerIds);
     // The same for every finger on the screen, while something covers the whole game.
     void takeAllFingers();
     // Every finger on the screen this frame, taken or not: what overlays read.
@@ -81,8 +85,16 @@ private:
         bool taken = false;
     };
     Finger* finger(int id);
+    void forgetReportedEnds();
 
+    // In press order, which is the order of the touch lists. A finger lifted and pressed again
+    // before a frame reads it is two entries: the old one ending, the new one beginning.
     std::vector<Finger> fingers_;
+    // By id, so a script or a window with thousands of fingers costs no walk per event: the
+    // index in fingers_ of the finger not lifted, and how many entries of an id are still down
+    // as the game reads them (not yet reported ended).
+    std::unordered_map<int, std::size_t> held_;
+    std::unordered_map<int, int> downCount_;
     std::vector<Touch> touches_;
     std::vector<Touch> screenTouches_;
     Vec3 acceleration_{0.0f, 0.0f, -1.0f};

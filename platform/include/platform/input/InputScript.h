@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Vec2.h"
@@ -74,9 +75,13 @@ public:
     static const char* actionName(Action action);
 
 private:
+    void cancelHeld(Input& input);
+
     std::vector<Event> events_;
     std::size_t next_ = 0;
-    std::vector<int> held_;  // fingers down as this script fed them
+    // Fingers down as this script fed them, each with its place in the order of their presses.
+    std::unordered_map<int, std::uint64_t> held_;
+    std::uint64_t presses_ = 0;
     bool focused_ = true;
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/InQuotes.h"
+
 namespace platform {
 
 // Where in a scene file a mistake sits. Empty parts are left out of the message.
@@ -30,9 +32,8 @@ public:
             if (name.empty()) return;
             if (!where.empty()) where += ", ";
             where += label;
-            where += " \"";
-            where += name;
-            where += '"';
+            where += ' ';
+            where += inQuotes(name);
         };
         add("object", place.object);
         add("component", place.component);

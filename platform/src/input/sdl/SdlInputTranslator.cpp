@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Angles.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ std::vector<std::string> SdlInputTranslator::setControls(const VirtualControls& 
         for (const std::string& name : names) {
             SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
             if (code == SDL_SCANCODE_UNKNOWN)
-                unknown.push_back("key \"" + name + "\"");
+                unknown.push_back("key " + inQuotes(name));
             else
                 keyActions_[code] = action;
         }
@@ -44,7 +45,7 @@ std::vector<std::string> SdlInputTranslator::setControls(const VirtualControls& 
         for (const std::string& name : names) {
             SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
             if (button == SDL_CONTROLLER_BUTTON_INVALID)
-                unknown.push_back("gamepad button \"" + name + "\"");
+                unknown.push_back("gamepad button " + inQuotes(name));
             else
                 buttonActions_[button] = action;
         }
@@ -53,7 +54,7 @@ std::vector<std::string> SdlInputTranslator::setControls(const VirtualControls& 
         if (name.empty()) return SDL_CONTROLLER_AXIS_INVALID;
         SDL_GameControllerAxis found = SDL_GameControllerGetAxisFromString(name.c_str());
         if (found == SDL_CONTROLLER_AXIS_INVALID)
-            unknown.push_back("gamepad axis \"" + name + "\"");
+            unknown.push_back("gamepad axis " + inQuotes(name));
         return found;
     };
     keys(controls.stickLeftKeys, Action::StickLeft);

@@ -8,6 +8,7 @@
 #include "physics/box2d/NativeAccess.h"
 #include "physics/box2d/PhysicsWorldImpl.h"
 #include "physics/box2d/Units.h"
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DistanceJoint.h"
@@ -118,8 +119,8 @@ void Body::onCreate() {
     } else if (bodyType_ == "static") {
         kind_ = BodyKind::Static;
     } else {
-        log().error("Body on " + object().path() + ": unknown bodyType \"" + bodyType_ +
-                    "\" (dynamic, kinematic or static); it is dynamic");
+        log().error("Body on " + object().path() + ": unknown bodyType " + inQuotes(bodyType_) +
+                    " (dynamic, kinematic or static); it is dynamic");
         kind_ = BodyKind::Dynamic;
         bodyType_ = "dynamic";
     }

@@ -8,6 +8,7 @@
 #include <locale>
 #include <sstream>
 
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "platform/scene/AssetFiles.h"
 #include "render/sdl/SdlLibraries.h"
@@ -187,7 +188,7 @@ SdlArtCache::Art* SdlArtCache::find(std::string_view name) {
     const std::filesystem::path file = folder_ / (art.name + ".svg");
     if (std::string error; !readTextFile(file, art.svg, error)) {
         art.broken = true;
-        log_.error("art \"" + art.name + "\" not found: " + file.string() + ": " + error);
+        log_.error("art " + inQuotes(art.name) + " not found: " + file.string() + ": " + error);
     }
     arts_.push_back(std::move(art));
     index_.emplace(arts_.back().name, arts_.size() - 1);
@@ -198,7 +199,7 @@ bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool fl
                             const Region* region, const Bake* bake) {
     if (const std::string& missing = sdlImage().error; !missing.empty()) {
         art.broken = true;
-        log_.error("art \"" + art.name + "\" cannot be drawn: " + missing);
+        log_.error("art " + inQuotes(art.name) + " cannot be drawn: " + missing);
         return false;
     }
     std::string text = sizedSvg(art.svg, width, height, region);
@@ -207,7 +208,7 @@ bool SdlArtCache::rasterise(Art& art, int width, int height, bool flipX, bool fl
     if (source) SDL_RWclose(source);
     if (!loaded) {
         art.broken = true;
-        log_.error("art \"" + art.name + "\" cannot be drawn: " + SDL_GetError());
+        log_.error("art " + inQuotes(art.name) + " cannot be drawn: " + SDL_GetError());
         return false;
     }
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

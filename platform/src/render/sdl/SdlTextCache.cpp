@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/InQuotes.h"
 #include "platform/core/Log.h"
 #include "render/sdl/SdlLibraries.h"
 
@@ -120,7 +121,7 @@ TTF_Font* SdlTextCache::font(std::string_view name, int pixelSize) {
             }
         }
         if (file.empty() && reported_.insert("font:" + std::string(name)).second)
-            log_.error("font \"" + std::string(name) + "\" not found in " + folder_.string());
+            log_.error("font " + inQuotes(name) + " not found in " + folder_.string());
     }
     TTF_Font* opened = nullptr;
     if (!file.empty()) {
@@ -137,7 +138,7 @@ void SdlTextCache::checkCoverage(TTF_Font* font, std::string_view text) {
         char32_t cp = nextCodePoint(text, i);
         if (cp == U'\n' || sdlTtf().GlyphIsProvided32(font, Uint32(cp))) continue;
         if (reported_.size() < 256 && reported_.insert("text:" + std::string(text)).second)
-            log_.warning("the UI font lacks characters of the text \"" + std::string(text) + "\"");
+            log_.warning("the UI font lacks characters of the text " + inQuotes(text));
         return;
     }
 }
