@@ -3,6 +3,7 @@
 
     menu_play.py EXE WORK
     menu_play.py refused EXE WORK
+    menu_play.py banner EXE WORK
 
 The run starts where a player starts, in the menu (no --scene): START GAME, the Stage_1 button,
 Stage_1's committed flight to the goal, QUIT in the result menu and the close button of the
@@ -12,6 +13,9 @@ same data path must show them too, and a first visit shows them unlit.
 
 With "refused" every sign-in is refused, so no record loads and the start-up cover stays: a tap on
 it in its first seconds does nothing, a later one asks for a sign-in again through the error panel.
+
+With "banner" the menu's banner is shown when Stage_1 is entered from it: the stage takes it off
+the screen, so a lift held in the bottom band where the banner was lifts the character.
 """
 
 import json
@@ -95,8 +99,25 @@ def refused(exe, work):
     print("ok: a stuck start-up asks again for a sign-in when the cover is tapped")
 
 
+def banner(exe, work):
+    band = (menu_screen.SCREEN[0] - 200, 30)  # inside the banner's 86 px at 1920 x 1080
+    held = STAGE_FIRST_FRAME + 60  # the camera's opening is over, the character is the player's
+    x, y = band
+    report, _ = run(exe, work, "banner", [
+        *tap(menu_screen.AFTER_FADE, menu_screen.START_GAME),
+        *tap(STAGE_PRESS, menu_screen.stage_button(1)),
+        f"{held} down 6 {x} {y}",
+    ], held + 20, rows=1)
+    expect(report["scene"] == "Stage_1", f"the run ended in {report['scene']}, not Stage_1")
+    lift = report["player"]["liftFinger"]
+    expect(lift is not None, "a lift held at the bottom of the stage does nothing: "
+           f"{report['player']}")
+    expect(report["player"]["velocity"][1] > 0, f"the lift does not lift: {report['player']}")
+    print("ok: the stage takes the menu's banner off the screen; the bottom band lifts")
+
+
 def main():
-    if sys.argv[1] == "refused":
+    if sys.argv[1] in ("refused", "banner"):
         exe, work = sys.argv[2], pathlib.Path(sys.argv[3])
     else:
         exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
@@ -105,6 +126,9 @@ def main():
     work.mkdir(parents=True)
     if sys.argv[1] == "refused":
         refused(exe, work)
+        return
+    if sys.argv[1] == "banner":
+        banner(exe, work)
         return
     start = menu_screen.START_GAME
     stage_1 = menu_screen.stage_button(1)
