@@ -3,6 +3,7 @@
 #include "Clear.h"
 #include "DataManager.h"
 #include "ErrorControl.h"
+#include "MenuManager.h"
 #include "PlayerControl.h"
 #include "StartLine.h"
 #include "host/RunReport.h"
@@ -129,6 +130,20 @@ RunReport::Json saveState() {
     return state;
 }
 
+// The menu's panel in front: the trophy panel over the stage selection, else the one of the
+// three panels that is active; null for none.
+RunReport::Json openPanel(const platform::Scene& scene, const DataManager* data) {
+    using Json = RunReport::Json;
+    const MenuManager* menu = scene.findComponent<MenuManager>();
+    auto shown = [](const platform::SceneObject* panel) { return panel && panel->activeSelf(); };
+    if (menu && shown(menu->BronzePanel.get())) return Json("trophies");
+    if (!data) return Json(nullptr);
+    if (shown(data->SettingMenu.get())) return Json("settings");
+    if (shown(data->StageMenu.get())) return Json("stages");
+    if (shown(data->MainMenu.get())) return Json("main");
+    return Json(nullptr);
+}
+
 // The menu as the run left it; only in the "Menu" scene. The open stages are those whose
 // stageList entry is set: the rule a stage button applies before it loads its stage.
 RunReport::Json menuState(const platform::Engine& engine) {
@@ -156,6 +171,7 @@ RunReport::Json menuState(const platform::Engine& engine) {
         panel ? panel->shownProblem() : std::nullopt;
     static constexpr const char* problemNames[] = {"sign-in", "save-failed", "unreadable"};
     state["errorPanel"] = problem ? Json(problemNames[int(*problem)]) : Json(nullptr);
+    state["panel"] = openPanel(*scene, data);
     return state;
 }
 

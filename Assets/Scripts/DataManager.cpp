@@ -151,6 +151,8 @@ void DataManager::onCreate() {
 void DataManager::onStart() {
     if (Instance() != this) return;
     launchedInMenu_ = scene().name() == "Menu";
+    if (TicSound) tickVolume_ = TicSound->volume();
+    if (TouchSound) touchVolume_ = TouchSound->volume();
     // Taken before anything that waits: a sign-in and first load that come back before the
     // analytics check would otherwise scale the menu music from a base of 0.
     captureMusicVolume();
@@ -281,9 +283,13 @@ void DataManager::playTick() {
     play(TicSound.get());
 }
 
-void DataManager::applyMusicVolume() {
+// The menu's tick and click follow the setting as the music does; SensitiveUp's own fading of
+// the tick starts again from here.
+void DataManager::applyVolume() {
     if (BackgroundSound)
         BackgroundSound->setVolume(originalSound * float(dataSetting.Volume) * 0.1f);
+    if (TicSound) TicSound->setVolume(tickVolume_ * float(dataSetting.Volume) * 0.1f);
+    if (TouchSound) TouchSound->setVolume(touchVolume_ * float(dataSetting.Volume) * 0.1f);
 }
 
 void DataManager::VolumeUp() {
@@ -291,7 +297,7 @@ void DataManager::VolumeUp() {
     playTick();
     ++dataSetting.Volume;
     setText(Volume_Number.get(), std::to_string(dataSetting.Volume));
-    applyMusicVolume();
+    applyVolume();
 }
 
 void DataManager::VolumeDown() {
@@ -299,7 +305,7 @@ void DataManager::VolumeDown() {
     playTick();
     --dataSetting.Volume;
     setText(Volume_Number.get(), std::to_string(dataSetting.Volume));
-    applyMusicVolume();
+    applyVolume();
 }
 
 void DataManager::ChangeLanguageUP() {
@@ -569,7 +575,7 @@ platform::Routine DataManager::UpdateUiAndData() {
     if (OnAndOff) OnAndOff->object().setActive(!dataSetting.RotationMode);
     setText(Sensitive_Number.get(), std::to_string(dataSetting.sensitive));
     setText(Volume_Number.get(), std::to_string(dataSetting.Volume));
-    applyMusicVolume();
+    applyVolume();
     totalStars = starTotal();
     setText(Text_StarCount.get(), std::to_string(totalStars));
     if (totalStars >= 1) {

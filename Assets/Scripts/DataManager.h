@@ -170,7 +170,7 @@ private:
     platform::Routine FadeOut();
     // The menu texts and their font for the current language code; nothing for another code.
     void applyMenuTexts();
-    void applyMusicVolume();
+    void applyVolume();
     void playTick();
     void showPanel(platform::SceneObject* shown);
     void captureMusicVolume();
@@ -188,6 +188,9 @@ private:
     // with, which nothing has changed yet.
     std::string storedJson_;
     bool musicVolumeCaptured_ = false;
+    // The tick's and the click's own volumes, before the volume setting scales them.
+    float tickVolume_ = 1.0f;
+    float touchVolume_ = 1.0f;
     bool launchedInMenu_ = true;
     platform::RoutineHandle fadeHandle_;
 };

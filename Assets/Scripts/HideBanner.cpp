@@ -9,3 +9,7 @@ void HideBanner::describe(platform::ComponentTypeBuilder<HideBanner>& t) {
 void HideBanner::hideBanner() {
     if (adManager* ads = adManager::_instance()) ads->HideBannerAd();
 }
+
+void HideBanner::onStart() {
+    hideBanner();
+}

@@ -1,8 +1,11 @@
 #include "MenuManager.h"
 
 #include "DataManager.h"
+#include "ErrorControl.h"
 #include "Localised.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiText.h"
 
@@ -24,6 +27,10 @@ const char* const comingSoonTexts[4] = {
 
 void setActive(platform::SceneObject* object, bool active) {
     if (object) object->setActive(active);
+}
+
+bool shown(const platform::SceneObject* object) {
+    return object && object->activeSelf();
 }
 
 template <void (DataManager::*Operation)()>
@@ -125,4 +132,15 @@ void MenuManager::OpenComingsoon() {
 void MenuManager::CloseBronze() {
     setActive(BlockLayer.get(), false);
     setActive(BronzePanel.get(), false);
+}
+
+void MenuManager::onFrame() {
+    if (!engine().input().backPressed()) return;
+    const DataManager* data = DataManager::Instance();
+    if (data && data->ErrorControlHere && shown(data->ErrorControlHere->ErrorImage.get())) return;
+    if (shown(BronzePanel.get())) {
+        CloseBronze();
+        return;
+    }
+    if (data && (shown(data->SettingMenu.get()) || shown(data->StageMenu.get()))) BacktoMenu();
 }

@@ -13,7 +13,10 @@ class UiText;
 
 // The target of the menu's buttons. Each press goes on to the persistent DataManager, so the
 // buttons of every fresh copy of the menu reach the one that owns the record. Also runs the
-// trophy panel, which opens from 45 stars on, and its localised warnings.
+// trophy panel, which opens from 45 stars on, and its localised warnings. The back key closes
+// the panel in front, as its own close or back control does: the trophy panel, else the
+// settings or the stage selection; on the main menu, or while the network error panel blocks the
+// menu, it does nothing.
 class MenuManager : public platform::Component {
 public:
     static void describe(platform::ComponentTypeBuilder<MenuManager>& t);
@@ -46,5 +49,6 @@ public:
     static constexpr int starsForTrophies = 45;
 
 private:
+    void onFrame() override;
     void warn(const char* const (&texts)[4]);
 };

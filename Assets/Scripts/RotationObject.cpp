@@ -1,5 +1,6 @@
 #include "RotationObject.h"
 
+#include "DataManager.h"
 #include "RotationStopZone.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/SoundSource.h"
@@ -26,6 +27,7 @@ void RotationObject::describe(platform::ComponentTypeBuilder<RotationObject>& t)
 }
 
 void RotationObject::onStart() {
+    DataManager::ApplyVolumeSetting(audioSource.get());
     if (animator) {
         animator->setFloat("RotationSpeed", RotationSpeed);
         animator->play("Rotation_Idle", 0, 0.0f);

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "DataManager.h"
+#include "LockShaking.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneObject.h"
@@ -45,6 +47,8 @@ void StageManager::describe(platform::ComponentTypeBuilder<StageManager>& t) {
     t.field("SpecialCount", &StageManager::SpecialCount);
     t.field("TrophyMode2", &StageManager::TrophyMode2);
     t.field("NotShipped", &StageManager::NotShipped);
+    t.field("LockShakeHere", &StageManager::LockShakeHere);
+    t.field("LockedSound", &StageManager::LockedSound);
     t.operation("OndataLoad", &StageManager::OndataLoad);
     t.operation("StageSelect", &StageManager::StageSelect);
 }
@@ -108,7 +112,26 @@ void StageManager::OndataLoad() {
     lightStars(record.stageStarCount[i]);
 }
 
+bool StageManager::showsLock() const {
+    return Object_Off && Object_Off->activeSelf();
+}
+
+void StageManager::refusePress() {
+    if (LockedSound) {
+        // The settings may have changed the volume since the menu started; the source keeps
+        // the last scaled volume, so its own is taken before the first play.
+        if (!lockedVolume_) lockedVolume_ = LockedSound->volume();
+        LockedSound->setVolume(DataManager::ScaleByVolume(*lockedVolume_));
+        LockedSound->play();
+    }
+    if (LockShakeHere) LockShakeHere->playShakingAnimation();
+}
+
 void StageManager::StageSelect() {
+    if (showsLock()) {
+        refusePress();
+        return;
+    }
     if (const std::optional<int> n = stageOf(stageText.get())) LoadStage(*n);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -7,14 +8,19 @@
 
 namespace platform {
 class SceneObject;
+class SoundSource;
 class UiImage;
 class UiText;
 }  // namespace platform
 
+class LockShaking;
+
 // One stage button of the menu: shows the stage's lock state and stars from the save record
 // and loads the stage when pressed. The stage is the number on the button's label. A stage
 // whose scene this build does not ship is shown locked with NotShipped, and a press on it loads
-// nothing.
+// nothing. A press on a button that shows its lock (Object_Off) is refused, whatever the record
+// says (the star rule keeps a button locked that the record opens): its lock shakes and its
+// LockedSound plays, at the volume setting of the moment.
 class StageManager : public platform::Component {
 public:
     static void describe(platform::ComponentTypeBuilder<StageManager>& t);
@@ -30,6 +36,8 @@ public:
     int SpecialCount = 0;     // extra stars the star rule asks for
     bool TrophyMode2 = false;
     platform::Ref<platform::SceneObject> NotShipped;
+    platform::Ref<LockShaking> LockShakeHere;
+    platform::Ref<platform::SoundSource> LockedSound;
 
     void OndataLoad();
     void StageSelect();
@@ -42,7 +50,11 @@ public:
     static bool enoughStars(int stage, int specialCount, int starsBefore);
 
 private:
+    bool showsLock() const;
+    void refusePress();
     void lightStars(int count);
     void light(platform::UiImage* image) const;
     void showOpen();
+
+    std::optional<float> lockedVolume_;  // LockedSound's own, before the volume setting
 };

@@ -102,6 +102,7 @@ void StartLine::onStart() {
     Ani_Checker = false;
     DataManager::ApplyVolumeSetting(TouchSound.get());
     DataManager::ApplyVolumeSetting(TimerSound.get());
+    DataManager::ApplyVolumeSetting(LoseSound.get());
     Timer = StartTimer;
     if (timerText) timerText->setText(fixed2(StartTimer));
     if (TimerAnimation) TimerAnimation->setSpeed(0.5f);

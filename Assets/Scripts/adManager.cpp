@@ -98,7 +98,9 @@ void adManager::DestroyInterstitialAd() {
 }
 
 void adManager::LoadInterstitialAd() {
-    if (isAdLoading) return;
+    // The ad on the screen is the one held: replacing it would take the card away without its
+    // closed event, and the action after the ad with it. Its close loads the next one.
+    if (isAdLoading || adOnScreen_) return;
     platform::Advertising* service = ads();
     if (!service) return;
     isAdLoading = true;
@@ -115,6 +117,8 @@ void adManager::OnInterstitialLoaded(bool ok, const std::string& reason,
                                      std::unique_ptr<platform::InterstitialAd> ad) {
     if (ok && ad) {
         log().info("Interstitial ad loaded successfully.");
+        // A retry left from a failed series would replace this ad, even while it is shown.
+        stopRoutine(retryHandle_);
         _interstitialAd = std::move(ad);
         RegisterEventHandlers(*_interstitialAd);
         retryAttempt = 0;
@@ -145,7 +149,9 @@ bool adManager::canShowInterstitial() const {
 
 void adManager::ShowInterstitialAd() {
     // With nothing to show, no after-ad action runs and Switching keeps what the caller set.
-    if (canShowInterstitial()) _interstitialAd->show();
+    if (!canShowInterstitial()) return;
+    adOnScreen_ = true;
+    _interstitialAd->show();
 }
 
 void adManager::RegisterEventHandlers(platform::InterstitialAd& interstitialAd) {
@@ -163,6 +169,7 @@ void adManager::RegisterEventHandlers(platform::InterstitialAd& interstitialAd) 
 }
 
 void adManager::OnInterstitialDone() {
+    adOnScreen_ = false;
     startRoutine(DelayedActionAfterAdClosed());
     insideAdEvent_ = true;
     LoadInterstitialAd();

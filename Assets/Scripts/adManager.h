@@ -20,7 +20,8 @@ class StartLine;
 // follows a closed interstitial (the next stage, the menu or the stage reset). The menu update
 // starts it: MakeBannerAd, then InitializeAds, which loads the first interstitial. A failed load
 // is retried after 2, 4, 8, 16 and 32 s of scaled time, then no more until the next
-// initialisation or closed ad. Without an advertising service every call does nothing.
+// initialisation or closed ad; a load that succeeds ends the series. No load replaces the ad
+// on the screen. Without an advertising service every call does nothing.
 class adManager : public platform::Component {
 public:
     static constexpr int MAX_RETRY_COUNT = 5;
@@ -90,4 +91,6 @@ private:
     platform::RoutineHandle retryHandle_;
     std::unique_ptr<platform::InterstitialAd> retired_;
     bool insideAdEvent_ = false;
+    // From a show until the ad's closed or failed-to-open event.
+    bool adOnScreen_ = false;
 };

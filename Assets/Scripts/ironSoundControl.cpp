@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "CameraMoving.h"
+#include "DataManager.h"
 #include "ironScript.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
@@ -17,6 +18,10 @@ void ironSoundControl::describe(platform::ComponentTypeBuilder<ironSoundControl>
         .field("audioSource", &ironSoundControl::audioSource)
         .field("ironScriptHere", &ironSoundControl::ironScriptHere)
         .field("speedThreshold", &ironSoundControl::speedThreshold);
+}
+
+void ironSoundControl::onStart() {
+    DataManager::ApplyVolumeSetting(audioSource.get());
 }
 
 void ironSoundControl::onOverlapBegin(const platform::Overlap& overlap) {

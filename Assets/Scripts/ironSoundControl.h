@@ -12,7 +12,7 @@ class CameraMoving;
 class ironScript;
 
 // The iron block's sensor: a block entering a wall fast thuds and shakes the camera hard. Its
-// sound ignores the volume setting and the stage's sound switch.
+// sound takes the volume setting like every other but ignores the stage's sound switch.
 class ironSoundControl : public platform::Component {
 public:
     ironSoundControl();
@@ -24,5 +24,6 @@ public:
     float speedThreshold = 5.0f;
 
 private:
+    void onStart() override;
     void onOverlapBegin(const platform::Overlap& overlap) override;
 };

@@ -3,6 +3,7 @@
 
     menu_play.py EXE WORK
     menu_play.py refused EXE WORK
+    menu_play.py banner EXE WORK
 
 The run starts where a player starts, in the menu (no --scene): START GAME, the Stage_1 button,
 Stage_1's committed flight to the goal, QUIT in the result menu and the close button of the
@@ -19,6 +20,9 @@ its retry mark lights up when it takes the tap.
 With "full-disk" every write fails: a new player still gets past the cover onto the record in
 memory, the error panel says that saving failed, and its retry saves again. A later run whose
 writes succeed stores the record.
+
+With "banner" the menu's banner is shown when Stage_1 is entered from it: the stage takes it off
+the screen, so a lift held in the bottom band where the banner was lifts the character.
 """
 
 import json
@@ -136,8 +140,25 @@ def full_disk(exe, work):
     print("ok: a start whose writes fail plays on, says so and saves again on retry")
 
 
+def banner(exe, work):
+    band = (menu_screen.SCREEN[0] - 200, 30)  # inside the banner's 86 px at 1920 x 1080
+    held = STAGE_FIRST_FRAME + 60  # the camera's opening is over, the character is the player's
+    x, y = band
+    report, _ = run(exe, work, "banner", [
+        *tap(menu_screen.AFTER_FADE, menu_screen.START_GAME),
+        *tap(STAGE_PRESS, menu_screen.stage_button(1)),
+        f"{held} down 6 {x} {y}",
+    ], held + 20, rows=1)
+    expect(report["scene"] == "Stage_1", f"the run ended in {report['scene']}, not Stage_1")
+    lift = report["player"]["liftFinger"]
+    expect(lift is not None, "a lift held at the bottom of the stage does nothing: "
+           f"{report['player']}")
+    expect(report["player"]["velocity"][1] > 0, f"the lift does not lift: {report['player']}")
+    print("ok: the stage takes the menu's banner off the screen; the bottom band lifts")
+
+
 def main():
-    if sys.argv[1] in ("refused", "full-disk"):
+    if sys.argv[1] in ("refused", "full-disk", "banner"):
         exe, work = sys.argv[2], pathlib.Path(sys.argv[3])
     else:
         exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
@@ -149,6 +170,9 @@ def main():
         return
     if sys.argv[1] == "full-disk":
         full_disk(exe, work)
+        return
+    if sys.argv[1] == "banner":
+        banner(exe, work)
         return
     start = menu_screen.START_GAME
     stage_1 = menu_screen.stage_button(1)

@@ -6,6 +6,7 @@
 
 #include "StageRunScene.h"
 #include "platform/input/InputScript.h"
+#include "platform/services/Advertising.h"
 
 namespace stage_run_test {
 namespace {
@@ -173,8 +174,17 @@ TEST_F(StageFlow, TransitionsShowAnAdFirstThenEveryFourth) {
     EXPECT_EQ(data->AD_Counter, 1);
     EXPECT_EQ(ads->Switching, 1);
     EXPECT_FALSE(ads->canShowInterstitial()) << "the ad is on the screen";
-    ads->LoadInterstitialAd();  // as a closed ad does
-    h.step(2);
+    // Closed without its action, which would load a stage this build does not have; the close
+    // loads the next ad.
+    ads->Switching = 0;
+    h.stepSeconds(3.1);
+    const platform::ScreenBox close =
+        h.engine().service<platform::Advertising>()->screen().card.closeBox;
+    h.touchDown(9, {close.x + close.width / 2, close.y + close.height / 2});
+    h.step();
+    h.touchUp(9, {close.x + close.width / 2, close.y + close.height / 2});
+    h.stepSeconds(0.2);
+    ASSERT_TRUE(ads->canShowInterstitial());
     for (int expected : {2, 3, 4}) {
         ads->Switching = 0;
         gm->NextStage_Trophy();

@@ -71,7 +71,6 @@ TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
     EXPECT_EQ(pressAndSee(1), "Menu");
     EXPECT_EQ(pressAndSee(3), "Menu");
     EXPECT_EQ(pressAndSee(4), "Menu");
-    EXPECT_TRUE(h.logContains("Trophy_1 is not in this build"));
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
     EXPECT_EQ(pressAndSee(0), "Stage_1");
 }
@@ -121,15 +120,14 @@ TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
     }
     // Open and with stars enough, a stage that is not shipped still loads nothing.
     EXPECT_EQ(pressAndSee(5), "Menu");
-    EXPECT_TRUE(h.logContains("Stage_4 is not in this build"));
-    // Stage 2 is open in the record but short of stars: unlit, yet a press still starts it.
+    // Stage 2 is open in the record but short of stars: its lock shows, and refuses the press.
     data->dataSetting = DataSetting();
     data->dataSetting.stageStarCount[0] = 2;
     data->dataSetting.stageList[1] = true;
     returnToMenu(stages);
     ASSERT_EQ(look(1), dark);
     EXPECT_EQ(pressAndSee(6), "Menu");
-    EXPECT_EQ(pressAndSee(1), "Stage_2");
+    EXPECT_EQ(pressAndSee(1), "Menu");
 }
 
 TEST_F(Buttons, StarCountersAndTheBronzeTrophyFollowTheTotal) {

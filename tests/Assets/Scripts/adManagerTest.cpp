@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ platform::LocalServicesSettings failingFirst(int requests) {
 // A stage with the ad manager started as the menu starts it, on services whose first
 // interstitial requests fail as the test says.
 class AdStage : public ::testing::Test {
-protected:
+public:
     explicit AdStage(int failingRequests = 0) : h({}, failingFirst(failingRequests)) {}
 
     void load() {
@@ -260,6 +262,67 @@ TEST_F(AdStage, TheCardsTouchesNeverReachTheStage) {
     EXPECT_FALSE(gm->MenuChecker);
     EXPECT_TRUE(h.engine().input().touches().empty());
 }
+
+// A retry left from an earlier failed series must not meet a shown card: the load it would
+// start replaced the shown ad, the card vanished without its closed event and the press or the
+// death before it came to nothing.
+struct AfterTheAd {
+    const char* name;
+    std::function<void(AdStage&)> due;         // makes an interstitial due and shows it
+    std::function<void(AdStage&)> expectDone;  // what the closed ad must have brought
+};
+
+void PrintTo(const AfterTheAd& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class StaleRetry : public AdStage, public ::testing::WithParamInterface<AfterTheAd> {
+protected:
+    StaleRetry() : AdStage(2) {}
+};
+
+TEST_P(StaleRetry, ASuccessfulLoadCancelsTheRetryAndTheShownAdStays) {
+    load();
+    startAds();
+    h.stepSeconds(2.1);  // the first retry fails too; the next waits 4 s
+    ASSERT_EQ(count("the interstitial did not load"), 2);
+    ads->InitializeAds();  // a return to the menu starts the ads again
+    h.step(3);
+    ASSERT_TRUE(ads->canShowInterstitial());
+    GetParam().due(*this);
+    platform::Advertising* service = h.engine().service<platform::Advertising>();
+    ASSERT_TRUE(service->screen().cardShown);
+    h.stepSeconds(5);  // past the old retry's time
+    ASSERT_TRUE(service->screen().cardShown) << "the card went without its closed event";
+    ads->LoadInterstitialAd();  // a load asked for while the card shows keeps the card
+    h.step();
+    ASSERT_TRUE(service->screen().cardShown);
+    closeCard();
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(h.logContains("Interstitial ad closed."));
+    GetParam().expectDone(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, StaleRetry,
+    ::testing::Values(AfterTheAd{"NextStage",
+                                 [](AdStage& t) {
+                                     t.data->AD_Counter = 4;
+                                     t.gm->NextStageButton();
+                                     t.h.step();
+                                 },
+                                 [](AdStage& t) { EXPECT_EQ(t.h.scene()->name(), "Stage_2"); }},
+                      AfterTheAd{"ResetAfterADeath",
+                                 [](AdStage& t) {
+                                     t.data->AD_Counter = 7;
+                                     t.h.component<PlayerControl>("MainBody")->Dead();
+                                     t.h.stepSeconds(3.0);  // the death's wait before the reset
+                                 },
+                                 [](AdStage& t) {
+                                     EXPECT_FALSE(t.gm->MenuChecker) << "the stage stays frozen";
+                                     EXPECT_EQ(t.line->Timer, t.line->StartTimer);
+                                 }}),
+    [](const ::testing::TestParamInfo<AfterTheAd>& info) { return info.param.name; });
 
 TEST(TestAdComponent, LogsWhatTheBannerAnswers) {
     support::Harness h;

@@ -53,6 +53,52 @@ TEST_F(UiTextDraw, DrawsGlyphsInEveryLanguageOfTheGame) {
     EXPECT_EQ(engine_->log().warningCount() + engine_->log().errorCount(), 0);
 }
 
+// A text the player decides (a name) that is fitted to its box draws inside it: smaller, down to
+// half its size, then cut at a character with an ellipsis behind.
+TEST_F(UiTextDraw, TextFittedToItsBoxStaysInside) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool overflows;  // drawn unfitted it reaches past the box
+        bool cut;
+    } cases[] = {
+        {"short", "Go", false, false},
+        {"a little long: smaller", "Skyrotor pilot", true, false},
+        {"far too long: cut", "Maximilian_Featherstone7", true, true},
+        {"Korean, cut between its characters", "플레이어이름이아주길어요정말로", true, true},
+    };
+    text->setAlignment(TextAlign::Left);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text->setText(c.text);
+        text->setFitToBox(false);
+        draw();
+        const int unfittedInside = litPixels(0, 0, 100, 100);
+        EXPECT_EQ(litPixels(100, 0, 200, 100) > 0, c.overflows);
+        text->setFitToBox(true);
+        draw();
+        EXPECT_EQ(litPixels(100, 0, 200, 100), 0) << "drawn as \"" << text->drawnText() << "\"";
+        EXPECT_GT(litPixels(0, 0, 100, 100), 40);
+        if (!c.overflows) {
+            EXPECT_EQ(litPixels(0, 0, 100, 100), unfittedInside);
+        }
+        const std::string original = c.text;
+        const std::string& drawn = text->drawnText();
+        const std::string ellipsis = "\u2026";
+        if (!c.cut) {
+            EXPECT_EQ(drawn, original);
+            continue;
+        }
+        ASSERT_TRUE(drawn.ends_with(ellipsis)) << drawn;
+        const std::string kept = drawn.substr(0, drawn.size() - ellipsis.size());
+        EXPECT_GT(kept.size(), 0u);
+        EXPECT_TRUE(original.starts_with(kept)) << drawn;
+        EXPECT_NE(static_cast<unsigned char>(original[kept.size()]) & 0xC0, 0x80)
+            << "cut inside a character: " << drawn;
+    }
+    EXPECT_EQ(engine_->log().warningCount() + engine_->log().errorCount(), 0);
+}
+
 TEST_F(UiTextDraw, EmptyTextDrawsNothing) {
     text->setText("");
     draw();

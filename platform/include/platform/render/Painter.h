@@ -76,6 +76,9 @@ public:
     virtual void drawArtRect(std::string_view art, const PixelRect& rect, Color color) = 0;
     // Text in its box (it may overflow the box; alignment says where it grows).
     virtual void drawText(const TextBlock& text) = 0;
+    // The size in pixels drawText would give the text's lines (box and alignment aside), without
+    // making anything to draw; false, sizes untouched, when it cannot be drawn (no font).
+    virtual bool measureText(const TextBlock& text, int& width, int& height) = 0;
 };
 
 }  // namespace platform

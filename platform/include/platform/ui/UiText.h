@@ -17,7 +17,11 @@ namespace platform {
 // Scene fields: "text" (string), "font" (string: "" for the UI font, else the name of a font
 // file under Assets/Fonts/), "fontSize" (canvas units: the height of a line on the reference
 // screen; default 36), "color" (Color), "alignment" (string: "topLeft", "top", "topRight",
-// "left", "center", "right", "bottomLeft", "bottom", "bottomRight"; anything else is "center").
+// "left", "center", "right", "bottomLeft", "bottom", "bottomRight"; anything else is "center"),
+// "fitToBox" (bool, default false: text larger than the rectangle overflows it). A text that
+// fits its box draws as it is; one that does not is drawn smaller, down to half its font size,
+// and what still does not fit at half size is cut at a character (never inside a UTF-8
+// sequence) and ends in "…". For texts whose length the player decides (a name, a count).
 class UiText : public UiGraphic {
 public:
     static void describe(ComponentTypeBuilder<UiText>& t);
@@ -33,6 +37,13 @@ public:
     TextAlign alignment() const;
     void setAlignment(TextAlign align);
 
+    bool fitToBox() const { return fitToBox_; }
+    void setFitToBox(bool fit) { fitToBox_ = fit; }
+    // What the last drawing drew: text(), or with fitToBox the text as it was cut to fit.
+    const std::string& drawnText() const {
+        return fitToBox_ && !fittedKey_.empty() ? fittedText_ : text_;
+    }
+
     static TextAlign parseAlignment(std::string_view name);
     static const char* alignmentName(TextAlign align);
 
@@ -40,11 +51,18 @@ public:
     void prepareUi(Painter& painter, const Canvas& canvas) override;
 
 private:
+    // The text and pixel size that fit `block`'s box, measured once per text, size and box.
+    void fit(Painter& painter, TextBlock& block);
+
     std::string text_;
     std::string font_;
     float fontSize_ = 36.0f;
     Color color_;
     std::string alignment_ = "center";
+    bool fitToBox_ = false;
+    std::string fittedKey_;
+    std::string fittedText_;
+    int fittedPixels_ = 0;
 };
 
 }  // namespace platform

@@ -30,6 +30,7 @@ const SdlTtf& sdlTtf() {
         library.bind(f.SetFontWrappedAlign, "TTF_SetFontWrappedAlign");
         library.bind(f.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
         library.bind(f.RenderUTF8_Blended_Wrapped, "TTF_RenderUTF8_Blended_Wrapped");
+        library.bind(f.SizeUTF8, "TTF_SizeUTF8");
         f.error = library.error();
         return f;
     }();

@@ -27,6 +27,7 @@ struct SdlTtf {
     decltype(&::TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
     decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
     decltype(&::TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
+    decltype(&::TTF_SizeUTF8) SizeUTF8 = nullptr;
     std::string error;  // empty when every function was found
 };
 const SdlTtf& sdlTtf();

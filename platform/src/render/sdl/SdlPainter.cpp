@@ -369,4 +369,8 @@ void SdlPainter::drawText(const TextBlock& text) {
     SDL_RenderCopy(renderer_, texture, nullptr, &dst);
 }
 
+bool SdlPainter::measureText(const TextBlock& text, int& width, int& height) {
+    return text_.measure(text.font, text.text, text.pixelSize, width, height);
+}
+
 }  // namespace platform

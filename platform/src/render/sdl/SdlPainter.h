@@ -27,6 +27,7 @@ public:
     void drawLine(Vec2 from, Vec2 to, float width, Color color) override;
     void drawArtRect(std::string_view art, const PixelRect& rect, Color color) override;
     void drawText(const TextBlock& text) override;
+    bool measureText(const TextBlock& text, int& width, int& height) override;
 
 private:
     static constexpr float maxAdditiveStrength = 4.0f;

@@ -1,5 +1,6 @@
 #include "render/sdl/SdlTextCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <system_error>
@@ -185,6 +186,28 @@ SDL_Texture* SdlTextCache::texture(std::string_view fontName, std::string_view t
     if (work_) work_->add(RasterWork::Kind::Text, text, width, height);
     entries_.emplace(key_, Entry{made, width, height, frame_, preparing_});
     return made;
+}
+
+bool SdlTextCache::measure(std::string_view fontName, std::string_view text, int pixelSize,
+                           int& width, int& height) {
+    if (text.empty() || pixelSize < 1 || !ttfReady()) return false;
+    TTF_Font* f = font(fontName, pixelSize);
+    if (!f) return false;
+    int widest = 0, total = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        // An empty line still takes a line's height.
+        const std::string line(end > start ? text.substr(start, end - start) : " ");
+        int w = 0, h = 0;
+        if (sdlTtf().SizeUTF8(f, line.c_str(), &w, &h) != 0) return false;
+        widest = std::max(widest, end > start ? w : 0);
+        total += h;
+        start = end + 1;
+    }
+    width = widest;
+    height = total;
+    return true;
 }
 
 void SdlTextCache::releasePrepared() {

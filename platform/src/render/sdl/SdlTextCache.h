@@ -40,6 +40,11 @@ public:
     SDL_Texture* texture(std::string_view font, std::string_view text, int pixelSize,
                          TextAlign align, int& width, int& height);
 
+    // The size the text's texture would have, from the font's metrics alone: the widest line
+    // and the lines' heights summed. False for empty text or a missing font.
+    bool measure(std::string_view font, std::string_view text, int pixelSize, int& width,
+                 int& height);
+
     void endFrame();
     void clear();
 
