@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/local/SavedGameCopy.h"
+
+struct sqlite3;
+
+namespace platform {
+
+// What the saved-game store does with a database that SQLite finds damaged: check it, read
+// what still can be read, and set the file aside so that a new one can take its place.
+class DamagedDatabase {
+public:
+    struct Game {
+        std::string name;
+        SavedGameCopy newest;
+        std::optional<SavedGameCopy> previous;
+    };
+    struct Salvage {
+        std::vector<Game> games;
+        std::vector<std::pair<std::string, std::string>> profile;
+    };
+
+    // SQLite's whole check of the file (pages, tables, indexes); false with what it found.
+    static bool intact(sqlite3* db, std::string& why);
+    // The rows that can still be read, as they are (their copies may be damaged too).
+    static Salvage salvage(sqlite3* db);
+    // Renames `file` (and its write-ahead log) to the first free "<stem>.damaged-N<ext>" beside
+    // it; that path, or empty with the reason.
+    static std::filesystem::path setAside(const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace platform
