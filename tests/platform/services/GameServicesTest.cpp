@@ -44,6 +44,43 @@ TEST_F(GameServicesTest, TheStoreIsAWriteAheadLogWithFullSync) {
     sqlite3_close(db);
 }
 
+// Another program holding saves.sqlite's write lock makes a request wait, never the frame: the
+// frames go on, a read still answers, and the commit lands once the lock is let go. Held past
+// the give-up time, the request fails and says why.
+TEST_F(GameServicesTest, ALockHeldByAnotherProgramDelaysTheRequestNotTheFrame) {
+    LocalServicesSettings settings;
+    settings.storeBusyGiveUpSeconds = 2.0;
+    restart(settings);
+    ASSERT_TRUE(ready());
+    SavedGame game = open().game;
+    ASSERT_TRUE(commit(game, "before").ok());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((harness_.dataDir() / "saves.sqlite").string().c_str(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<ServiceStatus> committed;
+    services_->games().commit(game, bytesOf("during"), [&](ServiceStatus s) { committed = s; });
+    harness_.step(30);
+    EXPECT_FALSE(committed.has_value()) << committed->reason();
+    EXPECT_EQ(read(game).text, "before");
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(await(committed).ok());
+    EXPECT_EQ(stored(), "during");
+
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    committed.reset();
+    const double asked = harness_.engine().time().realTime();
+    services_->games().commit(game, bytesOf("too late"), [&](ServiceStatus s) { committed = s; });
+    ServiceStatus failed = await(committed);
+    EXPECT_NEAR(harness_.engine().time().realTime() - asked, 2.0, 0.15);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.reason().find("holds the write lock"), std::string::npos) << failed.reason();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(stored(), "during");
+}
+
 TEST_F(GameServicesTest, ADeleteRemovesTheGameAndClosesItsHandle) {
     ASSERT_TRUE(ready());
     SavedGame game = open().game;
