@@ -80,7 +80,9 @@ platform::LocalServicesSettings settingsFor(const std::filesystem::path& dataPat
 bool SavedRecord::read(const std::filesystem::path& dataPath,
                        const platform::ServiceFailures& failures, std::string& text,
                        std::string& error) {
-    platform::LocalServices services(settingsFor(dataPath, failures));
+    platform::LocalServicesSettings settings = settingsFor(dataPath, failures);
+    settings.readOnly = true;
+    platform::LocalServices services(settings);
     platform::SavedGame game;
     if (!open(services, game, error)) return false;
     platform::GameServices::Bytes bytes;

@@ -15,7 +15,8 @@ public:
     // The saved game DataManager keeps the record in.
     static constexpr const char* savedGameName = "file.dat";
 
-    // Reads the stored text into `text` (empty when nothing was ever stored). False with the
+    // Reads the stored text into `text` (empty when nothing was ever stored), writing nothing in
+    // the data path: it may be read-only, and a game may be running on it. False with the
     // reason when the services, the sign-in, the open or the read fail.
     static bool read(const std::filesystem::path& dataPath,
                      const platform::ServiceFailures& failures, std::string& text,
