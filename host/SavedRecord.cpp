@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/services/DataPathLock.h"
 #include "platform/services/LocalServices.h"
 
 namespace host {
@@ -110,6 +111,10 @@ bool SavedRecord::write(const std::filesystem::path& dataPath,
         error = "cannot make the data directory " + dataPath.string() + ": " + ec.message();
         return false;
     }
+    // A game running on the data path would overwrite the stored record, or be overwritten.
+    const std::unique_ptr<platform::DataPathLock> lock =
+        platform::DataPathLock::take(dataPath, error);
+    if (!lock) return false;
     platform::LocalServices services(settingsFor(dataPath, failures));
     platform::SavedGame game;
     if (!open(services, game, error)) return false;

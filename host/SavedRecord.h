@@ -22,8 +22,8 @@ public:
                      const platform::ServiceFailures& failures, std::string& text,
                      std::string& error);
     // Stores `text` in one commit; the copy it replaces becomes the last known good one. False
-    // with the reason on any failure, the stored record then as it was. Makes the data path when
-    // it is missing.
+    // with the reason on any failure, the stored record then as it was (a game running on the
+    // data path holds its lock: refused). Makes the data path when it is missing.
     static bool write(const std::filesystem::path& dataPath,
                       const platform::ServiceFailures& failures, const std::string& text,
                       std::string& error);
