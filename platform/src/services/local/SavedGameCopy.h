@@ -42,7 +42,7 @@ public:
 
     // The stored copy; nothing when there is no file. A file that cannot be read as a copy gives
     // a copy that is not whole (of the highest version when its head is unreadable). False with the
-    // reason when the file exists but cannot be opened.
+    // reason when the file exists but cannot be read, `out` then empty.
     bool read(const std::string& name, std::optional<SavedGameCopy>& out, std::string& error) const;
     // Replaces the file whole (a kill leaves the old file or the new one).
     bool write(const std::string& name, const SavedGameCopy& copy, std::string& error) const;

@@ -199,7 +199,9 @@ bool SavedGameStore::storeRow(const std::string& name, const Row& row, std::stri
 bool SavedGameStore::choose(const std::string& name, Choice& choice, std::string& error) {
     choice = {};
     if (!fetch(name, choice.row, error)) return false;
-    if (!files_.read(name, choice.file, error)) return false;
+    std::string unreadable;
+    if (!files_.read(name, choice.file, unreadable))
+        warn(quoted(name) + ": its second copy cannot be read (" + unreadable + ")");
     struct Candidate {
         const SavedGameCopy* copy;
         std::string where;
@@ -231,50 +233,63 @@ bool SavedGameStore::choose(const std::string& name, Choice& choice, std::string
     return true;
 }
 
-bool SavedGameStore::keepLost(const std::string& name, const Choice& choice) {
+bool SavedGameStore::keepLost(const std::string& name, const Choice& choice, bool keep,
+                              std::string& unkept) {
     bool lost = false;
+    const std::string best =
+        choice.best ? "version " + std::to_string(choice.best->version) : std::string();
     for (const Choice::Damaged& d : choice.damaged) {
         if (!d.mayHoldMore) {
-            warn(quoted(name) + ": a copy in " + d.where + " failed its checksum; version " +
-                 std::to_string(choice.best->version) + ", which is whole, is used (nothing is " +
-                 "lost)");
+            warn(quoted(name) + ": a copy in " + d.where + " failed its checksum; " + best +
+                 ", which is whole, is used (nothing is lost)");
             continue;
         }
         lost = true;
+        std::string what =
+            quoted(name) + ": the newest copy, in " + d.where + ", failed its checksum; ";
+        if (!choice.best) {
+            warn(what + "no copy is whole, and nothing is changed");
+            continue;
+        }
+        if (!keep) {
+            warn(what + best + ", the newest whole copy, is read instead; nothing is changed");
+            continue;
+        }
         std::string error;
         const std::filesystem::path kept = files_.keepDamaged(name, d.copy, error);
-        const std::string used = choice.best ? "version " + std::to_string(choice.best->version) +
-                                                   ", the newest whole copy, is used instead"
-                                             : "no copy is whole";
-        warn(quoted(name) + ": the newest copy, in " + d.where + ", failed its checksum; " +
-             (kept.empty() ? "it could not be kept (" + error + ")"
-                           : "it is kept in " + kept.string()) +
-             ", and " + used);
+        if (kept.empty()) {
+            unkept = error;
+            warn(what + "it cannot be kept (" + error + "), so nothing is written over it");
+            continue;
+        }
+        warn(what + "it is kept in " + kept.string() + ", and " + best +
+             ", the newest whole copy, is used instead");
     }
     return lost;
 }
 
-bool SavedGameStore::mend(const std::string& name, const Choice& choice, std::string& error) {
+void SavedGameStore::mend(const std::string& name, const Choice& choice) {
     const SavedGameCopy& best = *choice.best;
     const std::optional<Row>& row = choice.row;
     const bool previousRight = row && (choice.older ? row->previous && row->previous->whole() &&
                                                           row->previous->sameAs(*choice.older)
                                                     : !row->previous || row->previous->whole());
+    std::string why;
     if (!row || !row->newest.whole() || !row->newest.sameAs(best) || !previousRight) {
-        if (!exec("BEGIN IMMEDIATE", error)) return false;
-        if (!storeRow(name, {SavedGameCopy::sealed(best.contents, best.version), choice.older},
-                      error) ||
-            !exec("COMMIT", error)) {
+        if (!exec("BEGIN IMMEDIATE", why) ||
+            !storeRow(name, {SavedGameCopy::sealed(best.contents, best.version), choice.older},
+                      why) ||
+            !exec("COMMIT", why)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
+            // The copies stay as they are until the next open or commit; the read is whole.
+            warn(quoted(name) + ": its copies in " + file_.filename().string() +
+                 " cannot be mended now: " + why);
         }
     }
     if (!choice.file || !choice.file->whole() || !choice.file->sameAs(best)) {
-        std::string why;
         if (!files_.write(name, SavedGameCopy::sealed(best.contents, best.version), why))
             warn(quoted(name) + ": its second copy cannot be written: " + why);
     }
-    return true;
 }
 
 bool SavedGameStore::settle(const std::string& name, bool& restored, std::string& error) {
@@ -284,9 +299,12 @@ bool SavedGameStore::settle(const std::string& name, bool& restored, std::string
     Choice choice;
     if (!choose(name, choice, error)) return false;
     if (!choice.exists()) return true;
-    restored = keepLost(name, choice);
+    const bool writes = access_ == Access::ReadWrite && choice.best;
+    std::string unkept;
+    restored = keepLost(name, choice, writes, unkept);
     if (!choice.best) return (error = quoted(name) + " is damaged and has no whole copy"), false;
-    return access_ == Access::ReadOnly || mend(name, choice, error);
+    if (writes && unkept.empty()) mend(name, choice);
+    return true;
 }
 
 bool SavedGameStore::read(const std::string& name, Bytes& out, std::string& error) {
@@ -314,7 +332,11 @@ bool SavedGameStore::commit(const std::string& name, const Bytes& bytes, bool fa
     };
     Choice choice;
     if (!choose(name, choice, error)) return rollback(error);
-    keepLost(name, choice);
+    std::string unkept;
+    keepLost(name, choice, true, unkept);
+    if (!unkept.empty())
+        return rollback("a damaged copy that may hold more than the stored one cannot be kept: " +
+                        unkept);
     const SavedGameCopy newest =
         SavedGameCopy::sealed(bytes, (choice.best ? choice.best->version : 0) + 1);
     if (!storeRow(name, {newest, choice.best}, error)) return rollback(error);

@@ -48,8 +48,8 @@ public:
 
     // Settles the game before use: the copies that are damaged or behind are mended from the
     // newest whole one. `restored` is true when a damaged copy may have held more than the one
-    // now used (that copy is kept in a file, and a warning says so). False when no copy is
-    // whole.
+    // now used (that copy is first kept in a file, and a warning says so; one that cannot be
+    // kept is not written over). False when no copy is whole.
     bool settle(const std::string& name, bool& restored, std::string& error);
     // The newest whole copy; empty for a game never written.
     bool read(const std::string& name, Bytes& out, std::string& error);
@@ -74,9 +74,13 @@ private:
     bool fetch(const std::string& name, std::optional<Row>& out, std::string& error);
     bool storeRow(const std::string& name, const Row& row, std::string& error);
     bool choose(const std::string& name, Choice& choice, std::string& error);
-    // Keeps each copy that may hold more than the one used; true when there was one.
-    bool keepLost(const std::string& name, const Choice& choice);
-    bool mend(const std::string& name, const Choice& choice, std::string& error);
+    // Warns of each damaged copy, and, when `keep`, first keeps those that may hold more than
+    // the copy used in files of their own. True when there was such a copy; `unkept` says why
+    // one could not be kept.
+    bool keepLost(const std::string& name, const Choice& choice, bool keep, std::string& unkept);
+    // Rewrites the copies that are damaged or behind from the newest whole one, as far as it can
+    // now (a warning says what it could not).
+    void mend(const std::string& name, const Choice& choice);
     bool writable(std::string& error) const;
     bool exec(const char* sql, std::string& error);
     // Takes the failure of the last call on the database: its message, and whether it was busy.
