@@ -23,7 +23,8 @@ rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
 
 def run(data, *args):
     out = subprocess.run([exe, "--headless", "--report", "-", "--data-dir", str(data), *args],
-                         capture_output=True, text=True)
+                         capture_output=True, text=True,
+                         errors="replace")
     return out.returncode, (json.loads(out.stdout) if out.stdout.strip() else None), out.stderr
 
 

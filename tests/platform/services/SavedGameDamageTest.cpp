@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,26 +111,45 @@ TEST_F(SavedGameDamageTest, BothNewestCopiesDamagedGiveWayToTheLastKnownGoodOneW
     EXPECT_NE(lost.reason.find("damaged"), std::string::npos) << lost.reason;
 }
 
-// A database SQLite cannot read is set aside, and a new one is made from what could be read of
-// it and the second copies; the profile goes with it when it can be read.
+// A database SQLite cannot read, or reads as other tables than the store made, is set aside,
+// and a new one is made from what could be read of it and the second copies.
 TEST_F(SavedGameDamageTest, ADatabaseThatCannotBeReadIsKeptAsideAndRemadeFromTheSecondCopy) {
-    storeTwo();
-    services_.reset();
-    std::string text = fileText(harness_.dataDir() / "saves.sqlite");
-    ASSERT_GT(text.size(), 16u);
-    text.replace(0, 6, "SQLitf");
-    writeText(harness_.dataDir() / "saves.sqlite", text);
+    struct Case {
+        const char* what;
+        const char* from;  // bytes of the file, changed to `to`
+        const char* to;
+    };
+    const Case cases[] = {
+        {"the file's head", "SQLite format 3", "SQLitf format 3"},
+        // Still a table, but without the column the store reads.
+        {"a column's name in the schema", "previous BLOB", "pre\x83ious BLOB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services_.reset();
+        for (const auto& entry : fs::directory_iterator(harness_.dataDir()))
+            fs::remove_all(entry.path());
+        restart();
+        storeTwo();
+        services_.reset();
+        std::string text = fileText(harness_.dataDir() / "saves.sqlite");
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.to), c.to);
+        writeText(harness_.dataDir() / "saves.sqlite", text);
 
-    restart();
-    ASSERT_TRUE(ready());
-    EXPECT_EQ(stored(), "second");
-    const fs::path kept = harness_.dataDir() / "saves.damaged-1.sqlite";
-    EXPECT_EQ(fileText(kept).substr(0, 6), "SQLitf");
-    EXPECT_EQ(warningsWith("it is kept as " + kept.string()), 1);
-    ASSERT_TRUE(commit(open().game, "third").ok());
-    restart();
-    ASSERT_TRUE(ready());
-    EXPECT_EQ(stored(), "third");
+        const fs::path kept = harness_.dataDir() / "saves.damaged-1.sqlite";
+        const int told = warningsWith("it is kept as " + kept.string());
+        restart();
+        ASSERT_TRUE(ready());
+        EXPECT_EQ(stored(), "second");
+        EXPECT_NE(fileText(kept).find(c.to), std::string::npos);
+        EXPECT_EQ(warningsWith("it is kept as " + kept.string()), told + 1);
+        ASSERT_TRUE(commit(open().game, "third").ok());
+        restart();
+        ASSERT_TRUE(ready());
+        EXPECT_EQ(stored(), "third");
+    }
 }
 
 // A store written before the version was sealed into the checksum still reads, and mends its

@@ -19,6 +19,18 @@ bool DamagedDatabase::intact(sqlite3* db, std::string& why) {
     return false;
 }
 
+bool DamagedDatabase::tableAsMade(sqlite3* db, const char* name, const std::string& sql,
+                                  std::string& why) {
+    SqliteStatement select(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    if (!select.ok()) return (why = sqlite3_errmsg(db)), false;
+    select.bindText(1, name);
+    const int rc = select.step();
+    if (rc == SQLITE_DONE && sqlite3_db_readonly(db, "main") == 1) return true;
+    if (rc == SQLITE_ROW && select.text(0) == sql) return true;
+    why = std::string("the table ") + name + " is not as it was made";
+    return false;
+}
+
 DamagedDatabase::Salvage DamagedDatabase::salvage(sqlite3* db) {
     Salvage found;
     SqliteStatement games(db,

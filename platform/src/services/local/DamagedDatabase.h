@@ -28,6 +28,11 @@ public:
 
     // SQLite's whole check of the file (pages, tables, indexes); false with what it found.
     static bool intact(sqlite3* db, std::string& why);
+    // The table `name` is there and its text reads `sql` (a damaged byte in it may still make
+    // a table, but not the one the store reads); a read-only look at a database that has no
+    // such table yet finds it as made too.
+    static bool tableAsMade(sqlite3* db, const char* name, const std::string& sql,
+                            std::string& why);
     // The rows that can still be read, as they are (their copies may be damaged too).
     static Salvage salvage(sqlite3* db);
     // Renames `file` (and its write-ahead log) to the first free "<stem>.damaged-N<ext>" beside

@@ -12,16 +12,48 @@ namespace platform {
 
 namespace {
 
-constexpr const char* gamesTable =
-    "CREATE TABLE IF NOT EXISTS saved_games (name TEXT PRIMARY KEY, contents BLOB NOT NULL, "
-    "checksum INTEGER NOT NULL, version INTEGER NOT NULL, previous BLOB, previous_checksum "
-    "INTEGER, previous_version INTEGER)";
-constexpr const char* profileTable =
-    "CREATE TABLE IF NOT EXISTS profile (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+// The tables as made here; the database holds each one's text, which must still read so.
+struct Table {
+    const char* name;
+    const char* columns;
+    std::string create() const {
+        return std::string("CREATE TABLE IF NOT EXISTS ") + name + " " + columns;
+    }
+    std::string asStored() const { return std::string("CREATE TABLE ") + name + " " + columns; }
+};
+const Table gamesTable{"saved_games",
+                       "(name TEXT PRIMARY KEY, contents BLOB NOT NULL, checksum INTEGER NOT "
+                       "NULL, version INTEGER NOT NULL, previous BLOB, previous_checksum "
+                       "INTEGER, previous_version INTEGER)"};
+const Table profileTable{"profile", "(key TEXT PRIMARY KEY, value TEXT NOT NULL)"};
 
 bool isDamage(int code) {
     code &= 0xff;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// SQLite's messages quote what it read, damaged bytes included; the log takes UTF-8 only.
+std::string plainText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xe  ? 3
+                                   : (lead >> 3) == 0x1e ? 4
+                                                         : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out.append(text, i, length);
+        i += length;
+    }
+    return out;
 }
 
 std::string quoted(const std::string& name) {
@@ -50,13 +82,13 @@ SavedGameStore::~SavedGameStore() {
 }
 
 void SavedGameStore::warn(const std::string& text) const {
-    if (warn_) warn_(text);
+    if (warn_) warn_(plainText(text));
 }
 
 bool SavedGameStore::failed(std::string& error) {
     const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_MISUSE;
     busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    error = db_ ? sqlite3_errmsg(db_) : "the store is not open";
+    error = db_ ? plainText(sqlite3_errmsg(db_)) : "the store is not open";
     if (busy_)
         error = "another program holds the write lock of " + file_.string() + " (" + error + ")";
     return false;
@@ -101,8 +133,11 @@ bool SavedGameStore::openDatabase(std::string& error) {
     std::string why;
     bool ok = access_ == Access::ReadOnly ||
               (exec("PRAGMA journal_mode = WAL", why) && exec("PRAGMA synchronous = FULL", why) &&
-               exec(gamesTable, why) && exec(profileTable, why));
-    if (ok && !DamagedDatabase::intact(db_, why)) {
+               exec(gamesTable.create().c_str(), why) && exec(profileTable.create().c_str(), why));
+    if (ok &&
+        (!DamagedDatabase::intact(db_, why) ||
+         !DamagedDatabase::tableAsMade(db_, gamesTable.name, gamesTable.asStored(), why) ||
+         !DamagedDatabase::tableAsMade(db_, profileTable.name, profileTable.asStored(), why))) {
         ok = false;
     } else if (!ok && (busy_ || !isDamage(sqlite3_errcode(db_)))) {
         error = "cannot prepare " + file_.string() + ": " + why;
@@ -128,7 +163,8 @@ bool SavedGameStore::replaceDamaged(const std::string& why, std::string& error) 
     if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
         !exec("PRAGMA journal_mode = WAL", error) || !exec("PRAGMA synchronous = FULL", error) ||
-        !exec(gamesTable, error) || !exec(profileTable, error) || !exec("BEGIN", error)) {
+        !exec(gamesTable.create().c_str(), error) || !exec(profileTable.create().c_str(), error) ||
+        !exec("BEGIN", error)) {
         error = "cannot make a new " + file_.string() + ": " + error;
         return false;
     }
