@@ -19,10 +19,10 @@ namespace platform {
 class Engine;
 
 // The services that work on this machine alone: saved games in an SQLite file under the data
-// path, a local player profile, the game's own house ads, and analytics events written as JSON
-// lines. They stand in for an online game-services platform, an ad network and an analytics
-// service, with the same calls and the same kind of answers (asynchronous, on the game thread,
-// able to fail).
+// path (with a second copy of each newest one beside it), a local player profile, the game's own
+// house ads, and analytics events written as JSON lines. They stand in for an online game-services
+// platform, an ad network and an analytics service, with the same calls and the same kind of
+// answers (asynchronous, on the game thread, able to fail).
 struct LocalServicesSettings {
     std::filesystem::path dataPath;  // saves.sqlite and analytics.jsonl go here
     // Seconds of real time between a request and its completion (0: the next frame).
