@@ -54,10 +54,13 @@ int GameSession::prepare() {
     if (ec || !std::filesystem::is_directory(options_.dataDir))
         return fail("cannot create the data directory " + options_.dataDir.string() +
                     (ec ? ": " + ec.message() : std::string()));
+    // Before the log is rotated: a second game would move the first one's log away too.
+    std::string error;
+    lock_ = platform::DataPathLock::take(options_.dataDir, error);
+    if (!lock_) return fail(error);
 
     // The script is checked before anything runs, so a typo costs no scene load.
     if (!options_.inputFile.empty()) {
-        std::string error;
         script_ = platform::InputScript::load(options_.inputFile, error);
         if (!script_) return fail(error);
     }

@@ -13,6 +13,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/DataPathLock.h"
 #include "platform/services/LocalServices.h"
 #include "platform/ui/AdOverlay.h"
 #include "platform/ui/NoticeOverlay.h"
@@ -26,12 +27,13 @@ namespace host {
 
 class StartupLog;
 
-// What a headless run and a window run share. prepare() makes the data path and reads the input
-// script; start() makes the engine with its log.txt, renderer and sound device, registers the
-// components, loads the project settings and the first scene; finish() writes the screenshot
-// and the report after the last frame. The session owns all of it and tears it down in a safe
-// order: the renderer is detached and destroyed before the engine, the sound device and the
-// local services (saved games, ads, analytics; their banners and ads live in the scene) after it.
+// What a headless run and a window run share. prepare() makes the data path, takes its lock
+// (a second game on it is refused) and reads the input script; start() makes the engine with its
+// log.txt, renderer and sound device, registers the components, loads the project settings and the
+// first scene; finish() writes the screenshot and the report after the last frame. The session owns
+// all of it and tears it down in a safe order: the renderer is detached and destroyed before the
+// engine, the sound device and the local services (saved games, ads, analytics; their banners and
+// ads live in the scene) after it.
 class GameSession {
 public:
     struct Backends {
@@ -99,6 +101,8 @@ private:
     // The recording as input-script text, headed by the command line that replays it.
     std::string recordingText(std::int64_t frames) const;
 
+    // Held from prepare() to the end, and let go of last.
+    std::unique_ptr<platform::DataPathLock> lock_;
     const RunOptions& options_;
     std::filesystem::path assets_;
     StartupLog* startup_;

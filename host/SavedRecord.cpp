@@ -1,22 +1,36 @@
 #include "host/SavedRecord.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
+#include "platform/services/DataPathLock.h"
 #include "platform/services/LocalServices.h"
 
 namespace host {
 
 namespace {
 
-// Runs one service call to its completion: the call posts it, the queue delivers it.
+// The services' clock here: seconds since the first look at it.
+double secondsNow() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point epoch = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - epoch).count();
+}
+
+// Runs one service call to its completion: the call posts it, the queue delivers it. A request
+// that waits for a lock another program holds is tried again on the services' own schedule.
 bool complete(platform::LocalServices& services,
               const std::function<void(std::function<void(platform::ServiceStatus)>)>& call,
               const char* what, std::string& error) {
     std::optional<platform::ServiceStatus> outcome;
     call([&outcome](platform::ServiceStatus status) { outcome = std::move(status); });
-    while (!outcome && services.queue().pending() > 0) services.deliver(0.0);
+    while (!outcome && services.queue().pending() > 0)
+        if (services.deliver(secondsNow()) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!outcome) {
         error = std::string(what) + ": no answer from the saved games";
         return false;
@@ -30,7 +44,9 @@ bool complete(platform::LocalServices& services,
 
 // Starts the services, signs in and opens the record's saved game.
 bool open(platform::LocalServices& services, platform::SavedGame& game, std::string& error) {
-    services.setClock([] { return 0.0; });
+    services.setClock(secondsNow);
+    services.setWarnings(
+        [](const std::string& text) { std::fprintf(stderr, "skyrotor: %s\n", text.c_str()); });
     if (!complete(
             services, [&](auto done) { services.core().initialise(std::move(done)); },
             "cannot start the saved games", error))
@@ -65,7 +81,9 @@ platform::LocalServicesSettings settingsFor(const std::filesystem::path& dataPat
 bool SavedRecord::read(const std::filesystem::path& dataPath,
                        const platform::ServiceFailures& failures, std::string& text,
                        std::string& error) {
-    platform::LocalServices services(settingsFor(dataPath, failures));
+    platform::LocalServicesSettings settings = settingsFor(dataPath, failures);
+    settings.readOnly = true;
+    platform::LocalServices services(settings);
     platform::SavedGame game;
     if (!open(services, game, error)) return false;
     platform::GameServices::Bytes bytes;
@@ -93,6 +111,10 @@ bool SavedRecord::write(const std::filesystem::path& dataPath,
         error = "cannot make the data directory " + dataPath.string() + ": " + ec.message();
         return false;
     }
+    // A game running on the data path would overwrite the stored record, or be overwritten.
+    const std::unique_ptr<platform::DataPathLock> lock =
+        platform::DataPathLock::take(dataPath, error);
+    if (!lock) return false;
     platform::LocalServices services(settingsFor(dataPath, failures));
     platform::SavedGame game;
     if (!open(services, game, error)) return false;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/LocalServices.h"
+#include "StoreSession.h"
 
 using namespace platform;
 
@@ -21,56 +21,13 @@ std::string padding(long long n) {
     return std::string(length, static_cast<char>('a' + n % 26));
 }
 
-struct Session {
-    explicit Session(const char* dir) : services(settings(dir)) {
-        services.setClock([this] { return clock; });
-    }
-    static LocalServicesSettings settings(const char* dir) {
-        LocalServicesSettings s;
-        s.dataPath = dir;
-        return s;
-    }
-    // Delivers until `done` holds; false when nothing more is pending.
-    template <class T>
-    bool await(const std::optional<T>& done) {
-        while (!done) {
-            clock += 0.02;
-            if (services.deliver(clock) == 0 && services.queue().pending() == 0) return false;
-        }
-        return true;
-    }
-    bool start(SavedGame& game, std::string& error) {
-        std::optional<ServiceStatus> status;
-        services.core().initialise([&](ServiceStatus s) { status = s; });
-        if (!await(status) || !status->ok()) return (error = status->reason()), false;
-        status.reset();
-        services.games().signIn([&](ServiceStatus s) { status = s; });
-        if (!await(status) || !status->ok()) return (error = status->reason()), false;
-        std::optional<ServiceStatus> opened;
-        services.games().openSavedGame("file.dat", SavedGameConflict::LastKnownGood,
-                                       [&](ServiceStatus s, SavedGame g) {
-                                           opened = s;
-                                           game = g;
-                                       });
-        if (!await(opened) || !opened->ok()) return (error = opened->reason()), false;
-        return true;
-    }
-
-    double clock = 0;
-    LocalServices services;
-};
+using Session = durability::StoreSession;
 
 // The stored record's number (0 for none); false with the message when it cannot be read or is
 // damaged.
 bool readStored(Session& session, const SavedGame& game, long long& n, std::string& error) {
-    std::optional<ServiceStatus> status;
     GameServices::Bytes bytes;
-    session.services.games().read(game, [&](ServiceStatus s, GameServices::Bytes b) {
-        status = s;
-        bytes = std::move(b);
-    });
-    if (!session.await(status) || !status->ok())
-        return (error = "read: " + (status ? status->reason() : std::string("no answer"))), false;
+    if (!session.read(game, bytes, error)) return false;
     n = 0;
     if (bytes.empty()) return true;
     const auto record = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);

@@ -34,6 +34,7 @@ LocalServices::~LocalServices() {
 void LocalServices::attach(Engine& engine) {
     engine_ = &engine;
     setClock([&engine] { return engine.time().realTime(); });
+    setWarnings([&engine](const std::string& text) { engine.log().warning(text); });
     engine.attachService<ServicesCore>(&state_->core);
     engine.attachService<GameServices>(&state_->games);
     engine.attachService<Advertising>(&state_->ads);
@@ -59,6 +60,7 @@ void LocalServices::detach() {
     engine_->attachService<GameServices>(nullptr);
     engine_->attachService<Advertising>(nullptr);
     engine_->attachService<Analytics>(nullptr);
+    setWarnings(nullptr);
     engine_ = nullptr;
 }
 
@@ -68,6 +70,10 @@ int LocalServices::deliver(double now) {
 
 void LocalServices::setClock(std::function<double()> now) {
     state_->context.now = std::move(now);
+}
+
+void LocalServices::setWarnings(std::function<void(const std::string&)> warn) {
+    state_->context.warn = std::move(warn);
 }
 
 ServicesCore& LocalServices::core() {

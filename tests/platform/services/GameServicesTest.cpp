@@ -1,79 +1,16 @@
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
-#include "ServicesFixture.h"
+#include "SavedGamesFixture.h"
 
 using namespace platform;
 using Bytes = GameServices::Bytes;
 
 namespace {
 
-Bytes bytesOf(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-std::string textOf(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class GameServicesTest : public services_test::ServicesFixture {
-protected:
-    struct Opened {
-        bool ok = false;
-        std::string reason;
-        SavedGame game;
-    };
-    struct Read {
-        bool ok = false;
-        std::string reason;
-        std::string text;
-    };
-
-    bool signIn() {
-        std::optional<ServiceStatus> status;
-        services_->games().signIn([&](ServiceStatus s) { status = s; });
-        return await(status).ok();
-    }
-    bool ready() { return initialise() && signIn(); }
-
-    Opened open(const std::string& name = "file.dat") {
-        std::optional<Opened> answer;
-        services_->games().openSavedGame(name, SavedGameConflict::LastKnownGood,
-                                         [&](ServiceStatus s, SavedGame g) {
-                                             answer = Opened{s.ok(), s.reason(), g};
-                                         });
-        return await(answer);
-    }
-    ServiceStatus commit(const SavedGame& game, const std::string& text) {
-        std::optional<ServiceStatus> status;
-        services_->games().commit(game, bytesOf(text), [&](ServiceStatus s) { status = s; });
-        return await(status);
-    }
-    Read read(const SavedGame& game) {
-        std::optional<Read> answer;
-        services_->games().read(game, [&](ServiceStatus s, Bytes b) {
-            answer = Read{s.ok(), s.reason(), textOf(b)};
-        });
-        return await(answer);
-    }
-    std::string stored(const std::string& name = "file.dat") {
-        Opened opened = open(name);
-        EXPECT_TRUE(opened.ok) << opened.reason;
-        return read(opened.game).text;
-    }
-
-    // Writes straight into the store, as a damaged disk sector would.
-    void damage(const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((harness_.dataDir() / "saves.sqlite").string().c_str(), &db),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
-};
+using GameServicesTest = services_test::SavedGamesFixture;
+using services_test::bytesOf;
+using services_test::textOf;
 
 TEST_F(GameServicesTest, ANameNeverWrittenOpensEmptyAndACommitIsReadBackAfterARestart) {
     ASSERT_TRUE(ready());
@@ -107,30 +44,41 @@ TEST_F(GameServicesTest, TheStoreIsAWriteAheadLogWithFullSync) {
     sqlite3_close(db);
 }
 
-TEST_F(GameServicesTest, ADamagedNewestCopyGivesWayToTheLastKnownGoodOne) {
+// Another program holding saves.sqlite's write lock makes a request wait, never the frame: the
+// frames go on, a read still answers, and the commit lands once the lock is let go. Held past
+// the give-up time, the request fails and says why.
+TEST_F(GameServicesTest, ALockHeldByAnotherProgramDelaysTheRequestNotTheFrame) {
+    LocalServicesSettings settings;
+    settings.storeBusyGiveUpSeconds = 2.0;
+    restart(settings);
     ASSERT_TRUE(ready());
     SavedGame game = open().game;
-    ASSERT_TRUE(commit(game, "first").ok());
-    ASSERT_TRUE(commit(game, "second").ok());
+    ASSERT_TRUE(commit(game, "before").ok());
 
-    damage("UPDATE saved_games SET contents = X'7365636f6e44' WHERE name = 'file.dat'");
-    // Even through the old handle, a read never hands over the damaged bytes.
-    EXPECT_EQ(read(game).text, "first");
-    Opened reopened = open();
-    ASSERT_TRUE(reopened.ok) << reopened.reason;
-    EXPECT_TRUE(reopened.game.restoredLastKnownGood);
-    EXPECT_EQ(read(reopened.game).text, "first");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((harness_.dataDir() / "saves.sqlite").string().c_str(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<ServiceStatus> committed;
+    services_->games().commit(game, bytesOf("during"), [&](ServiceStatus s) { committed = s; });
+    harness_.step(30);
+    EXPECT_FALSE(committed.has_value()) << committed->reason();
+    EXPECT_EQ(read(game).text, "before");
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(await(committed).ok());
+    EXPECT_EQ(stored(), "during");
 
-    // The restored copy is now the newest: a commit keeps it as the last known good one.
-    ASSERT_TRUE(commit(reopened.game, "third").ok());
-    damage("UPDATE saved_games SET contents = X'00' WHERE name = 'file.dat'");
-    EXPECT_EQ(stored(), "first");
-
-    damage("UPDATE saved_games SET contents = X'00', previous = X'00' WHERE name = 'file.dat'");
-    Opened lost = open();
-    EXPECT_FALSE(lost.ok);
-    EXPECT_FALSE(lost.game.valid());
-    EXPECT_NE(lost.reason.find("damaged"), std::string::npos) << lost.reason;
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    committed.reset();
+    const double asked = harness_.engine().time().realTime();
+    services_->games().commit(game, bytesOf("too late"), [&](ServiceStatus s) { committed = s; });
+    ServiceStatus failed = await(committed);
+    EXPECT_NEAR(harness_.engine().time().realTime() - asked, 2.0, 0.15);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.reason().find("holds the write lock"), std::string::npos) << failed.reason();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(stored(), "during");
 }
 
 TEST_F(GameServicesTest, ADeleteRemovesTheGameAndClosesItsHandle) {
@@ -162,8 +110,11 @@ TEST_F(GameServicesTest, AFailedWriteKeepsBothStoredCopies) {
     EXPECT_EQ(services_->games().commitsCompleted(), 2);
     services_->setFailures({});
     EXPECT_EQ(stored(), "two");
-    // The rolled-back commit left the last known good copy as it was.
+    // The rolled-back commit left the last known good copy as it was, and the second copy.
     damage("UPDATE saved_games SET contents = X'00' WHERE name = 'file.dat'");
+    EXPECT_EQ(stored(), "two");
+    damage("UPDATE saved_games SET contents = X'00' WHERE name = 'file.dat'");
+    std::filesystem::remove(secondCopy());
     EXPECT_EQ(stored(), "one");
 }
 

@@ -19,10 +19,10 @@ namespace platform {
 class Engine;
 
 // The services that work on this machine alone: saved games in an SQLite file under the data
-// path, a local player profile, the game's own house ads, and analytics events written as JSON
-// lines. They stand in for an online game-services platform, an ad network and an analytics
-// service, with the same calls and the same kind of answers (asynchronous, on the game thread,
-// able to fail).
+// path (with a second copy of each newest one beside it), a local player profile, the game's own
+// house ads, and analytics events written as JSON lines. They stand in for an online game-services
+// platform, an ad network and an analytics service, with the same calls and the same kind of
+// answers (asynchronous, on the game thread, able to fail).
 struct LocalServicesSettings {
     std::filesystem::path dataPath;  // saves.sqlite and analytics.jsonl go here
     // Seconds of real time between a request and its completion (0: the next frame).
@@ -35,6 +35,14 @@ struct LocalServicesSettings {
     std::uint64_t adSeed = 1;
     // Seconds (real time) before a shown interstitial's close button works.
     double closeCountdownSeconds = 3.0;
+    // Saved games are only read (an export beside a running game, a read-only data path):
+    // nothing in the data path is written, and commits and deletes fail.
+    bool readOnly = false;
+    // While another program holds saves.sqlite's write lock, a request that needs it is tried
+    // again every storeBusyRetrySeconds (real time) and fails once it has waited
+    // storeBusyGiveUpSeconds.
+    double storeBusyRetrySeconds = 0.1;
+    double storeBusyGiveUpSeconds = 5.0;
 };
 
 // Owns the local backends and their completion queue. attach() hands each service to the engine
@@ -57,6 +65,9 @@ public:
     // Delivers the completions due at `now` (seconds of the clock they were timed by).
     int deliver(double now);
     void setClock(std::function<double()> now);
+    // Where warnings about damage found in the saved games go; attach() sends them to the
+    // engine's log.
+    void setWarnings(std::function<void(const std::string&)> warn);
 
     ServicesCore& core();
     GameServices& games();

@@ -11,7 +11,8 @@ namespace platform {
 struct SavedGame {
     std::string name;
     std::uint64_t ticket = 0;  // 0: no saved game (what a failed open hands over)
-    // True when opening found the newest copy damaged and fell back to the last known good one.
+    // True when opening found the newest copy damaged in both of its places and fell back to an
+    // older whole copy (the damaged one is kept in a file, and a warning names it).
     bool restoredLastKnownGood = false;
 
     bool valid() const { return ticket != 0; }

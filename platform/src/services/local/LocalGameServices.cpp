@@ -43,68 +43,85 @@ std::string LocalGameServices::refusal(const SavedGame* game) const {
 
 void LocalGameServices::openSavedGame(const std::string& name, SavedGameConflict,
                                       std::function<void(ServiceStatus, SavedGame)> done) {
-    context_.later([this, name, done = std::move(done)] {
+    context_.laterOnStore([this, name, done = std::move(done)](bool lastTry) {
         std::string reason = refusal(nullptr);
         if (reason.empty() && context_.failures().open)
             reason = "cannot open saved game \"" + name + "\" (injected failure)";
         SavedGame game{name, 0, false};
-        if (reason.empty() && context_.store.settle(name, game.restoredLastKnownGood, reason)) {
+        const bool refused = !reason.empty();
+        if (!refused && context_.store.settle(name, game.restoredLastKnownGood, reason)) {
             game.ticket = nextTicket_++;
             openTickets_.insert(game.ticket);
-        } else if (reason.empty()) {
+        } else if (!refused) {
+            if (tryAgain(lastTry)) return false;
             reason = "cannot open saved game \"" + name + "\": " + reason;
         }
         if (done)
             done(game.valid() ? ServiceStatus::success() : ServiceStatus::failure(reason), game);
+        return true;
     });
 }
 
 void LocalGameServices::commit(const SavedGame& game, Bytes bytes,
                                std::function<void(ServiceStatus)> done) {
-    context_.later([this, game, bytes = std::move(bytes), done = std::move(done)] {
-        std::string reason = refusal(&game);
-        if (reason.empty() &&
-            !context_.store.commit(game.name, bytes, context_.failures().write, reason) &&
-            reason.empty())
-            reason = "the commit failed";
-        const bool ok = reason.empty();
-        if (ok) ++commits_;
-        if (done)
-            done(ok ? ServiceStatus::success()
-                    : ServiceStatus::failure("cannot write saved game \"" + game.name +
-                                             "\": " + reason));
-    });
+    context_.laterOnStore(
+        [this, game, bytes = std::move(bytes), done = std::move(done)](bool lastTry) {
+            std::string reason = refusal(&game);
+            if (reason.empty() &&
+                !context_.store.commit(game.name, bytes, context_.failures().write, reason)) {
+                if (tryAgain(lastTry)) return false;
+                if (reason.empty()) reason = "the commit failed";
+            }
+            const bool ok = reason.empty();
+            if (ok) ++commits_;
+            if (done)
+                done(ok ? ServiceStatus::success()
+                        : ServiceStatus::failure("cannot write saved game \"" + game.name +
+                                                 "\": " + reason));
+            return true;
+        });
 }
 
 void LocalGameServices::read(const SavedGame& game,
                              std::function<void(ServiceStatus, Bytes)> done) {
-    context_.later([this, game, done = std::move(done)] {
+    context_.laterOnStore([this, game, done = std::move(done)](bool lastTry) {
         std::string reason = refusal(&game);
         if (reason.empty() && context_.failures().read) reason = "read failed (injected failure)";
         Bytes bytes;
-        if (reason.empty() && !context_.store.read(game.name, bytes, reason) && reason.empty())
-            reason = "the read failed";
+        if (reason.empty() && !context_.store.read(game.name, bytes, reason)) {
+            if (tryAgain(lastTry)) return false;
+            if (reason.empty()) reason = "the read failed";
+        }
         if (!reason.empty()) bytes.clear();
         if (done)
             done(reason.empty() ? ServiceStatus::success()
                                 : ServiceStatus::failure("cannot read saved game \"" + game.name +
                                                          "\": " + reason),
                  std::move(bytes));
+        return true;
     });
 }
 
 void LocalGameServices::remove(const SavedGame& game, std::function<void(ServiceStatus)> done) {
-    context_.later([this, game, done = std::move(done)] {
+    context_.laterOnStore([this, game, done = std::move(done)](bool lastTry) {
         std::string reason = refusal(&game);
-        if (reason.empty() && context_.store.remove(game.name, reason))
+        const bool refused = !reason.empty();
+        if (!refused && context_.store.remove(game.name, reason)) {
             openTickets_.erase(game.ticket);
-        else if (reason.empty())
-            reason = "the delete failed";
+        } else if (!refused) {
+            if (tryAgain(lastTry)) return false;
+            if (reason.empty()) reason = "the delete failed";
+        }
         if (done)
             done(reason.empty() ? ServiceStatus::success()
                                 : ServiceStatus::failure("cannot delete saved game \"" + game.name +
                                                          "\": " + reason));
+        return true;
     });
+}
+
+bool LocalGameServices::tryAgain(bool lastTry) const {
+    return context_.store.busy() && !lastTry;
 }
 
 }  // namespace platform

@@ -30,6 +30,8 @@ public:
 private:
     // Why an operation on `game` cannot go ahead now, or empty.
     std::string refusal(const SavedGame* game) const;
+    // The store was busy and the request has time left to wait for it.
+    bool tryAgain(bool lastTry) const;
 
     LocalContext& context_;
     bool signedIn_ = false;

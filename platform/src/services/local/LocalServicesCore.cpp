@@ -5,16 +5,20 @@
 namespace platform {
 
 void LocalServicesCore::initialise(std::function<void(ServiceStatus)> done) {
-    context_.later([this, done = std::move(done)] {
+    context_.laterOnStore([this, done = std::move(done)](bool lastTry) {
         if (!context_.store.isOpen()) {
             std::string error;
-            if (!context_.store.open(context_.settings.dataPath / "saves.sqlite", error)) {
+            const auto access = context_.settings.readOnly ? SavedGameStore::Access::ReadOnly
+                                                           : SavedGameStore::Access::ReadWrite;
+            if (!context_.store.open(context_.settings.dataPath / "saves.sqlite", error, access)) {
+                if (context_.store.busy() && !lastTry) return false;
                 if (done) done(ServiceStatus::failure(error));
-                return;
+                return true;
             }
         }
         context_.initialised = true;
         if (done) done(ServiceStatus::success());
+        return true;
     });
 }
 
