@@ -71,7 +71,13 @@ constexpr Kept kept[] = {
     {"saves.sqlite-shm", "the saved games' store's shared memory"},
     {"log.txt", "the game's log"},
     {"log.1.txt", "the game's previous log"},
+    {"skyrotor.lock", "the lock of the game running on the data path"},
 };
+
+// The store keeps a second copy of each saved game in this folder, and sets damaged files aside
+// in it and beside the store: every file there, and any new one, is the store's.
+constexpr const char* secondCopies = "saved-games";
+constexpr const char* setAsidePrefix = "saves.damaged-";
 
 }  // namespace
 
@@ -82,16 +88,40 @@ std::string protectedOutput(const RunOptions& options) {
         {"--screenshot", options.screenshot},
         {"--record", options.recordFile},
     };
-    std::vector<Place> places;
-    for (const Kept& file : kept) places.push_back(placeOf(options.dataDir / file.name));
+    struct Guarded {
+        Place place;
+        std::string what;
+        fs::path path;
+    };
+    std::vector<Guarded> guarded;
+    for (const Kept& file : kept)
+        guarded.push_back(
+            {placeOf(options.dataDir / file.name), file.what, options.dataDir / file.name});
+    const fs::path copies = options.dataDir / secondCopies;
+    std::error_code ec;
+    for (const fs::path& folder : {copies, options.dataDir})
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (folder == copies || name.rfind(setAsidePrefix, 0) == 0)
+                guarded.push_back(
+                    {placeOf(entry.path()), "kept by the saved games' store", entry.path()});
+        }
+    const std::optional<Identity> copiesFolder = identity(copies);
     for (const auto& [flag, output] : outputs) {
         if (output.empty()) continue;
         const Place place = placeOf(output);
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (samePlace(place, places[i]))
-                return std::string(flag) + " " + output.string() + " is " + kept[i].what + " (" +
-                       (options.dataDir / kept[i].name).string() +
-                       "), which the output would replace; give another file";
+        auto refused = [&](const std::string& what, const fs::path& path) {
+            return std::string(flag) + " " + output.string() + " is " + what + " (" +
+                   path.string() + "), which the output would replace; give another file";
+        };
+        for (const Guarded& g : guarded)
+            if (samePlace(place, g.place)) return refused(g.what, g.path);
+        if (copiesFolder && place.folder && *place.folder == *copiesFolder)
+            return refused("in the saved games' second copies", copies);
+        if (place.name.string().rfind(setAsidePrefix, 0) == 0 && place.folder &&
+            place.folder == identity(options.dataDir))
+            return refused("a name the saved games' store sets damaged files aside under",
+                           options.dataDir / place.name);
     }
     return {};
 }

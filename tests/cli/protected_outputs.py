@@ -47,12 +47,14 @@ def main():
     os.link(store, work / "store-hard")
 
     def snapshot():
-        return {p.name: digest(p) for p in data.iterdir()}
+        return {str(p.relative_to(data)): digest(p) for p in data.rglob("*") if p.is_file()}
 
     kept = snapshot()
     targets = [store, work / "store-link", work / "store-hard", work / "wal-link",
                work / "detour" / ".." / "data" / "saves.sqlite", data / "saves.sqlite-shm",
-               log, data / "log.1.txt"]
+               log, data / "log.1.txt", data / "skyrotor.lock",
+               data / "saved-games" / "file.dat", data / "saved-games" / "file.dat.damaged-9",
+               data / "saves.damaged-9.sqlite"]
     flags = [("--export-save", []), ("--report", ["--headless", "--frames", 1]),
              ("--screenshot", ["--headless", "--frames", 1]), ("--record", ["--frames", 1])]
     for flag, extra in flags:
