@@ -13,6 +13,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/scene/JsonText.h"
 
 namespace {
@@ -77,42 +78,6 @@ template <typename T>
 void AppendScalar(std::string& out, const char* key, T value) {
     AppendKey(out, key);
     AppendValue(out, value);
-}
-
-// Offset of the first byte that breaks UTF-8 (overlong forms, surrogates and code points past
-// U+10FFFF included), or npos.
-std::size_t FindInvalidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return i;
-        }
-        if (text.size() - i < length) return i;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto byte = static_cast<unsigned char>(text[i + k]);
-            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return i;
-        }
-        i += length;
-    }
-    return std::string_view::npos;
 }
 
 std::optional<bool> ReadBool(const Json& value) {
@@ -271,7 +236,7 @@ bool ReadRoot(std::string_view utf8, Json& root, std::string& error) {
     }
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (utf8.substr(0, bom.size()) == bom) utf8.remove_prefix(bom.size());
-    if (const std::size_t bad = FindInvalidUtf8(utf8); bad != std::string_view::npos) {
+    if (const std::size_t bad = platform::firstInvalidUtf8(utf8); bad != std::string_view::npos) {
         error = "not valid UTF-8 at byte " + std::to_string(bad);
         return false;
     }
