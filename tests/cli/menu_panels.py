@@ -25,19 +25,10 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import menu_screen  # noqa: E402
+from checks import expect, fail  # noqa: E402
 
 LONG_NAME = "Maximilian_Featherstone7"
 assert len(LONG_NAME) == 24
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def expect(condition, message):
-    if not condition:
-        fail(message)
 
 
 def call(command):

@@ -32,6 +32,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import menu_screen  # noqa: E402
+from checks import expect, fail  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 FLIGHT = HERE.parent / "runs" / "Stage_1.input"
@@ -73,16 +74,6 @@ def run(exe, work, name, script_lines, frames, *extra, rows=400):
         fail(f"{name}: exit {done.returncode}\n{done.stderr}")
     # Most checks look at the stage buttons' first row only.
     return json.loads(report.read_text()), menu_screen.read_png(shot, rows_from_top=rows)
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def expect(condition, message):
-    if not condition:
-        fail(message)
 
 
 def refused(exe, work):

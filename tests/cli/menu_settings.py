@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import menu_screen  # noqa: E402
+from checks import expect, fail  # noqa: E402
 
 CAPTIONS = ["Language/Caption", "Language/Value", "TiltMode/Caption", "Volume/Caption",
             "Sensitive/Caption", "Save/Label"]
@@ -32,16 +33,6 @@ WINDOW = (1280, 720)
 SMALL = (960, 540)
 # Captions that read the same in two languages, and so must draw the same.
 SAME = {("Volume/Caption", 3, 4), ("Save/Label", 3, 4)}
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def expect(condition, message):
-    if not condition:
-        fail(message)
 
 
 def taps(screen, steps, first=menu_screen.AFTER_FADE, every=4):

@@ -14,11 +14,7 @@ import os
 import pathlib
 import subprocess
 import sys
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
+from checks import fail
 
 
 def run(exe, *args):

@@ -16,6 +16,7 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+from checks import fail
 
 HERE = pathlib.Path(__file__).resolve().parent
 FLIGHT = HERE.parent / "runs" / "Stage_1.input"
@@ -24,11 +25,6 @@ OUTCOME = json.loads((HERE.parent / "runs" / "Stage_1.outcome.json").read_text()
 # (frame the lift goes down, frame of the reset after the time over)
 CEILING_RUNS = [(60, 1379), (61, 1380)]
 LIFT_UP = 1300  # during the time over, when the controls are off
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def run(exe, work, name, lines, frames):
