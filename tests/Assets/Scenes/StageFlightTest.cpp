@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,22 @@ const std::vector<Flight>& flights() {
           {36, 20.5f},
           {42, 20.5f},
           {44, 15.8f}}},
+        // Under the lone balloon, then under each balloon that plugs a gap: the propeller pops
+        // them from below.
+        {"Stage_4",
+         4,
+         {{7, 2},
+          {11, 1.8f},
+          {17, 2.5f},
+          {23, 1.6f},
+          {29, 2.5f},
+          {34.5f, 1.5f},
+          {37.5f, 1.5f},
+          {42, 2},
+          {47, 1.2f},
+          {50.5f, 1.2f},
+          {54, 1.2f},
+          {60, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
@@ -215,8 +232,11 @@ void replay(const Flight& flight, platform::InputScript& script, Outcome& outcom
     DataManager* data = DataManager::Instance();
     ASSERT_NE(data, nullptr);
     const std::size_t i = std::size_t(flight.stageNumber - 1);
-    EXPECT_EQ(data->dataSetting.stageStarCount[i], outcome.stars);
-    EXPECT_EQ(data->dataSetting.stageBestTime[i], outcome.remainingTime);
+    const bool trophy = std::string(flight.scene).rfind("Trophy_", 0) == 0;
+    const DataSetting& record = data->dataSetting;
+    EXPECT_EQ((trophy ? record.TrophyStageStarCount : record.stageStarCount)[i], outcome.stars);
+    EXPECT_EQ((trophy ? record.TrophyStageBestTime : record.stageBestTime)[i],
+              outcome.remainingTime);
     EXPECT_EQ(harness.warningCount() + harness.errorCount(), 0) << harness.logText();
 }
 
@@ -255,6 +275,20 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
                              return std::string(info.param.scene);
                          });
 
+// While a stage's route is being found, SKYROTOR_TRY_WAYPOINTS="x,y x,y ..." flies the one
+// recorded stage through these waypoints instead of its listed ones; copy the list that reaches
+// the goal into flights().
+std::vector<platform::Vec2> triedWaypoints(const Flight& flight) {
+    const char* tried = std::getenv("SKYROTOR_TRY_WAYPOINTS");
+    if (!tried) return flight.waypoints;
+    std::vector<platform::Vec2> points;
+    std::istringstream in(tried);
+    float x = 0, y = 0;
+    char comma = 0;
+    while (in >> x >> comma >> y && comma == ',') points.push_back({x, y});
+    return points.empty() ? flight.waypoints : points;
+}
+
 // Not a check: with SKYROTOR_RECORD_FLIGHTS set, flies every stage by autopilot, rewrites
 // tests/runs/<Stage>.input, replays it and writes where it ends to <Stage>.outcome.json, for
 // when a stage's layout, the character's tuning or the physics changes on purpose. Set to a
@@ -271,7 +305,7 @@ TEST(StageFlightRecorder, RecordsFlightsWhenAsked) {
         {
             support::Harness harness;
             ASSERT_TRUE(harness.loadScene(flight.scene)) << harness.lastError();
-            support::Autopilot pilot(harness, flight.waypoints);
+            support::Autopilot pilot(harness, onlyOne ? triedWaypoints(flight) : flight.waypoints);
             support::Autopilot::Result result = pilot.fly(110 * 30);
             EXPECT_TRUE(result.reachedGoal) << flight.scene << ": " << result.failure;
             if (!result.reachedGoal) continue;
