@@ -171,7 +171,7 @@ inline std::string menuSceneText(const std::vector<StageButton>& stages, bool wi
 // The buttons most tests use: stages 1 to 3 (shipped) with the star rule, stage 4 (not shipped)
 // and trophy stage 1 (not shipped).
 inline std::vector<StageButton> usualStages() {
-    return {{"1"}, {"2"}, {"3"}, {"4"}, {"1", false, 0, true}};
+    return {{"1"}, {"2"}, {"3"}, {"25"}, {"1", false, 0, true}};
 }
 
 class Menu : public ::testing::Test {

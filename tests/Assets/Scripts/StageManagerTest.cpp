@@ -58,7 +58,8 @@ TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
     ASSERT_TRUE(press("Main/OpenStage"));
     EXPECT_EQ(look(0), (Look{true, false, false, false, true, false, false}));
     EXPECT_EQ(look(1), locked);
-    // Stage 4 and the trophy stages are not in this build: locked, and saying so.
+    // Stage 25 (past the normal series) and the trophy stages are not in this build: locked,
+    // and saying so.
     EXPECT_EQ(look(3), (Look{false, false, false, false, false, true, true}));
     EXPECT_EQ(look(4), (Look{false, false, false, false, false, true, true}));
     // Lighting takes the left star's hue and never changes the left star's own.
@@ -78,8 +79,8 @@ TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
 
 TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
     launch();
-    const std::vector<StageButton> stages = {{"1"},        {"2"}, {"3"}, {"3", true, -1},
-                                             {"2", false}, {"4"}, {"x"}};
+    const std::vector<StageButton> stages = {{"1"},        {"2"},  {"3"}, {"3", true, -1},
+                                             {"2", false}, {"25"}, {"x"}};
     struct Case {
         const char* what;
         int stars[3];    // stages 1 to 3
@@ -104,7 +105,7 @@ TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
          {true, true, false},
          {open(true, true, true), open(true, true, false), dark, open(false, false, false),
           open(true, true, false), soon, dark}},
-        {"six stars open stage 3, nine stage 4, which is not shipped",
+        {"six stars open stage 3; stage 25 is not shipped",
          {3, 3, 3},
          {true, true, true},
          {open(true, true, true), open(true, true, true), open(true, true, true),
@@ -120,8 +121,9 @@ TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
         for (int i = 0; i < 7; ++i) EXPECT_EQ(look(i), c.looks[i]) << c.what << ", button " << i;
     }
     // Open and with stars enough, a stage that is not shipped still loads nothing.
+    data->dataSetting.stageList[24] = true;
     EXPECT_EQ(pressAndSee(5), "Menu");
-    EXPECT_TRUE(h.logContains("Stage_4 is not in this build"));
+    EXPECT_TRUE(h.logContains("Stage_25 is not in this build"));
     // Stage 2 is open in the record but short of stars: unlit, yet a press still starts it.
     data->dataSetting = DataSetting();
     data->dataSetting.stageStarCount[0] = 2;
