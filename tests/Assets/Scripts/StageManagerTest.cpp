@@ -53,6 +53,38 @@ TEST(StarRule, AStageAsksForItsShareOfTheStagesBeforeIt) {
     }
 }
 
+// The shipped menu's buttons ask for two stars a stage with two to spare (docs/stages.md): a
+// player averaging two stars opens every normal stage, and three stars short of that average
+// keep it shut.
+TEST(StarRule, TheShippedMenuOpensEachStageToAPlayerAveragingTwoStars) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Menu")) << h.lastError();
+    int normal = 0;
+    for (const auto& top : h.scene()->roots()) {
+        for (StageManager* b : top->getComponentsInChildren<StageManager>(true)) {
+            const int n = std::stoi(b->stageText->text());
+            if (b->TrophyMode2) {
+                EXPECT_FALSE(b->AllowOrNot) << "trophy " << n;
+                continue;
+            }
+            ++normal;
+            EXPECT_TRUE(b->AllowOrNot) << "stage " << n;
+            const int twoStars = 2 * (n - 1);
+            EXPECT_TRUE(StageManager::enoughStars(n, b->SpecialCount, twoStars)) << "stage " << n;
+            if (n == 2) {
+                // A clear of stage 1, whatever its stars.
+                EXPECT_TRUE(StageManager::enoughStars(n, b->SpecialCount, 1));
+                EXPECT_FALSE(StageManager::enoughStars(n, b->SpecialCount, 0));
+            }
+            if (n >= 4) {
+                EXPECT_FALSE(StageManager::enoughStars(n, b->SpecialCount, twoStars - 3))
+                    << "stage " << n;
+            }
+        }
+    }
+    EXPECT_EQ(normal, 24);
+}
+
 TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
     launch();
     ASSERT_TRUE(press("Main/OpenStage"));
