@@ -110,6 +110,14 @@ const std::vector<Flight>& flights() {
           {54, 1.3f},
           {60, 1.5f},
           {64, 1.8f}}},
+        // Bumps the lone rock until it shatters (a waypoint just past its face is reached only
+        // by touching it), then each rock of the low passage, and breaks the gate on the way out.
+        {"Stage_7", 7, {{9, 1.4f},     {13.9f, 1.4f}, {10, 1.4f},    {13.9f, 1.4f}, {10, 1.4f},
+                        {13.9f, 1.4f}, {10, 1.4f},    {13.9f, 1.4f}, {18, 1.4f},    {24, 1.2f},
+                        {29.9f, 1.2f}, {26.5f, 1.2f}, {29.9f, 1.2f}, {26.5f, 1.2f}, {29.9f, 1.2f},
+                        {26.5f, 1.2f}, {29.9f, 1.2f}, {37.9f, 1.2f}, {34.5f, 1.2f}, {37.9f, 1.2f},
+                        {34.5f, 1.2f}, {37.9f, 1.2f}, {34.5f, 1.2f}, {37.9f, 1.2f}, {46, 1.3f},
+                        {52, 1.3f},    {62, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
