@@ -118,6 +118,24 @@ const std::vector<Flight>& flights() {
                         {26.5f, 1.2f}, {29.9f, 1.2f}, {37.9f, 1.2f}, {34.5f, 1.2f}, {37.9f, 1.2f},
                         {34.5f, 1.2f}, {37.9f, 1.2f}, {34.5f, 1.2f}, {37.9f, 1.2f}, {46, 1.3f},
                         {52, 1.3f},    {62, 1.8f}}},
+        // High over the spike strips, then weaving through the corridor between the floor's
+        // needles and the ceiling's, and down past the last strip.
+        {"Stage_8",
+         8,
+         {{6, 5},
+          {20, 5.5f},
+          {24, 5.6f},
+          {28, 6.2f},
+          {32, 4.9f},
+          {36, 6.2f},
+          {40, 4.9f},
+          {44, 6.2f},
+          {48, 4.9f},
+          {52, 6.2f},
+          {56, 5.6f},
+          {60, 4},
+          {66, 3},
+          {72, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
