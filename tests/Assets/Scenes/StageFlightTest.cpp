@@ -136,6 +136,20 @@ const std::vector<Flight>& flights() {
           {60, 4},
           {66, 3},
           {72, 1.8f}}},
+        // Over the pen, then low through the passage behind the lions, which break its needles
+        // (without them the flight dies on the first one).
+        {"Stage_9",
+         9,
+         {{6, 3},
+          {14, 3.5f},
+          {22, 3},
+          {27, 1.5f},
+          {31, 1.4f},
+          {36, 1.4f},
+          {42, 1.4f},
+          {48, 1.5f},
+          {56, 2},
+          {62, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
