@@ -150,6 +150,28 @@ const std::vector<Flight>& flights() {
           {48, 1.5f},
           {56, 2},
           {62, 1.8f}}},
+        // Into the open hall's iron balloon, up to the corridor over the blocks, into the side of
+        // the balloon over the slot (its weight shatters the rocks below), back and down into
+        // the passage and over the fallen weight (without the weight the rocks hold the flight
+        // until the time is over).
+        {"Stage_10",
+         10,
+         {{6, 3},
+          {10, 7.4f},
+          {14, 7.6f},
+          {20, 9},
+          {23, 11.5f},
+          {30, 11.8f},
+          {36, 12.4f},
+          {29, 11.5f},
+          {23, 10},
+          {22, 4},
+          {23, 1.6f},
+          {27, 1.5f},
+          {34, 1.8f},
+          {40, 1.6f},
+          {48, 2},
+          {62, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
