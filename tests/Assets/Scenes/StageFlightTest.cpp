@@ -172,6 +172,21 @@ const std::vector<Flight>& flights() {
           {40, 1.6f},
           {48, 2},
           {62, 1.8f}}},
+        // Low over the pens and the tunnel's lions, popping from below the balloons that plug the
+        // gap under the hanger and guard the tunnel's mouth.
+        {"Stage_11",
+         11,
+         {{6, 2.5f},
+          {13, 2.6f},
+          {20, 2.6f},
+          {27, 2.4f},
+          {34, 2.6f},
+          {40, 2.6f},
+          {44, 2.6f},
+          {48, 2.4f},
+          {56, 2.4f},
+          {62, 2.2f},
+          {66, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
