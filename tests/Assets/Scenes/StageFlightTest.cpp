@@ -187,6 +187,14 @@ const std::vector<Flight>& flights() {
           {56, 2.4f},
           {62, 2.2f},
           {66, 1.8f}}},
+        // Off the pad through the gate, under the hanger's balloon, weaving the needle corridor,
+        // behind the lion through its passage, and bumping the last rock open.
+        {"Stage_12", 12, {{5, 1},        {6, 0.9f},     {14, 1.3f},    {19, 1.3f},    {23, 1.6f},
+                          {31, 1.6f},    {36, 2.5f},    {40, 4.5f},    {44, 5.8f},    {48, 3.6f},
+                          {52, 5.8f},    {56, 4.5f},    {59, 1.5f},    {62, 1.4f},    {67, 1.4f},
+                          {72, 1.4f},    {76, 1.4f},    {82.9f, 1.4f}, {79.5f, 1.4f}, {82.9f, 1.4f},
+                          {79.5f, 1.4f}, {82.9f, 1.4f}, {79.5f, 1.4f}, {82.9f, 1.4f}, {88, 1.5f},
+                          {96, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
