@@ -23,7 +23,7 @@ namespace {
 struct Flight {
     const char* scene;
     int stageNumber;
-    std::vector<platform::Vec2> waypoints;  // for re-recording the run
+    std::vector<support::Autopilot::Waypoint> waypoints;  // for re-recording the run
 };
 
 const std::vector<Flight>& flights() {
@@ -195,6 +195,25 @@ const std::vector<Flight>& flights() {
                           {72, 1.4f},    {76, 1.4f},    {82.9f, 1.4f}, {79.5f, 1.4f}, {82.9f, 1.4f},
                           {79.5f, 1.4f}, {82.9f, 1.4f}, {79.5f, 1.4f}, {82.9f, 1.4f}, {88, 1.5f},
                           {96, 1.8f}}},
+        // High over the first train, over the hall's end and down the entry shaft, where it
+        // waits a second for the tunnel's train to pass below (without the wait the train
+        // catches it), then behind the train and up the exit shaft.
+        {"Stage_13",
+         13,
+         {{6, 4},
+          {16, 4.5f},
+          {26, 9.5f},
+          {33, 10},
+          {38.5f, 6},
+          {38.5f, 4.5f, 1},
+          {40, 1.5f},
+          {46, 1.5f},
+          {54, 1.5f},
+          {61.5f, 1.5f},
+          {61.5f, 6},
+          {65, 10},
+          {72, 10},
+          {80, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
@@ -394,17 +413,23 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
                              return std::string(info.param.scene);
                          });
 
-// While a stage's route is being found, SKYROTOR_TRY_WAYPOINTS="x,y x,y ..." flies the one
+// While a stage's route is being found, SKYROTOR_TRY_WAYPOINTS="x,y x,y,hold ..." flies the one
 // recorded stage through these waypoints instead of its listed ones; copy the list that reaches
 // the goal into flights().
-std::vector<platform::Vec2> triedWaypoints(const Flight& flight) {
+std::vector<support::Autopilot::Waypoint> triedWaypoints(const Flight& flight) {
     const char* tried = std::getenv("SKYROTOR_TRY_WAYPOINTS");
     if (!tried) return flight.waypoints;
-    std::vector<platform::Vec2> points;
+    std::vector<support::Autopilot::Waypoint> points;
     std::istringstream in(tried);
-    float x = 0, y = 0;
-    char comma = 0;
-    while (in >> x >> comma >> y && comma == ',') points.push_back({x, y});
+    std::string word;
+    while (in >> word) {
+        support::Autopilot::Waypoint w;
+        char comma = 0, comma2 = 0;
+        std::istringstream one(word);
+        if (!(one >> w.x >> comma >> w.y) || comma != ',') break;
+        if (one >> comma2 >> w.hold && comma2 != ',') break;
+        points.push_back(w);
+    }
     return points.empty() ? flight.waypoints : points;
 }
 
