@@ -214,6 +214,30 @@ const std::vector<Flight>& flights() {
           {65, 10},
           {72, 10},
           {80, 1.8f}}},
+        // Under the ledge's iron, over the hall's end into the corridor, into the side of the
+        // balloon over the slot (its weight falls on the track and wrecks the train), back and
+        // down the entry shaft, through the tunnel past the wreck and up the exit shaft (without
+        // the weight the train pushes the flight back up the entry shaft).
+        {"Stage_14",
+         14,
+         {{6, 3},
+          {12, 3},
+          {16, 5},
+          {24, 10},
+          {33, 11},
+          {44, 11.6f},
+          {52.5f, 11.6f},
+          {44, 10.5f},
+          {37, 10},
+          {37, 1.5f},
+          {44, 1.5f},
+          {54, 1.5f},
+          {62, 1.5f},
+          {67.5f, 1.5f},
+          {67.5f, 6},
+          {71, 10},
+          {78, 10},
+          {84, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
