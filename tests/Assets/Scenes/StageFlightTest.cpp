@@ -238,6 +238,22 @@ const std::vector<Flight>& flights() {
           {71, 10},
           {78, 10},
           {84, 1.8f}}},
+        // Into the open shielded balloon, up the shaft shoving its two balloons aside, and along
+        // the gallery under the shielded iron weight.
+        {"Stage_15",
+         15,
+         {{5, 4},
+          {9, 4.2f},
+          {12, 3},
+          {16, 3},
+          {17.5f, 6},
+          {17.5f, 12},
+          {18, 16},
+          {18, 21},
+          {24, 21},
+          {30, 16.5f},
+          {40, 16},
+          {48, 15.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
