@@ -254,6 +254,31 @@ const std::vector<Flight>& flights() {
           {30, 16.5f},
           {40, 16},
           {48, 15.8f}}},
+        // High over the open dragon, over the hall's end into the corridor, into the side of the
+        // balloon over the slot (its weight kills the passage's dragon), back, down the entry
+        // shaft, through the passage and up the exit shaft (without the weight the dragon
+        // blocks the passage and the flight dies on it).
+        {"Stage_16",
+         16,
+         {{6, 4},
+          {14, 5},
+          {20, 8},
+          {26, 10},
+          {36, 10.5f},
+          {43, 11.6f},
+          {47, 11.6f},
+          {40, 10.5f},
+          {33, 10},
+          {33, 1.4f},
+          {40, 1.4f},
+          {46, 1.4f},
+          {54, 1.4f},
+          {60, 1.4f},
+          {63.5f, 1.4f},
+          {63.5f, 6},
+          {67, 10},
+          {74, 10},
+          {80, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
