@@ -279,6 +279,22 @@ const std::vector<Flight>& flights() {
           {67, 10},
           {74, 10},
           {80, 1.8f}}},
+        // Over the pen, low into the tunnel, up into the niche to wait six seconds while the
+        // monster passes beneath (without the wait it is caught in the tunnel), then out behind
+        // it.
+        {"Stage_17",
+         17,
+         {{6, 4},
+          {16, 4.5f},
+          {26, 3},
+          {29, 1.3f},
+          {36, 1.3f},
+          {42, 1.3f},
+          {45, 3.6f, 6},
+          {48, 1.3f},
+          {56, 1.3f},
+          {62, 2},
+          {74, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
