@@ -295,6 +295,27 @@ const std::vector<Flight>& flights() {
           {56, 1.3f},
           {62, 2},
           {74, 1.8f}}},
+        // Over the train and its pad, low through the monster's tunnel (the monster is at the far
+        // end as the flight passes the niche), over the dragon under its hanger, over the last
+        // train and up to the goal's step.
+        {"Stage_18",
+         18,
+         {{6, 4.5f},
+          {17, 5},
+          {28, 4.5f},
+          {33, 1.3f},
+          {40, 1.3f},
+          {46, 1.3f},
+          {49, 3.6f},
+          {52, 1.3f},
+          {60, 1.3f},
+          {66, 2},
+          {70, 2.7f},
+          {78, 2.7f},
+          {82, 4.5f},
+          {92, 5},
+          {100, 5},
+          {105, 4.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
