@@ -316,6 +316,20 @@ const std::vector<Flight>& flights() {
           {92, 5},
           {100, 5},
           {105, 4.8f}}},
+        // Over the waiting monster, over the lion that starts the second one, and along the
+        // lane over the corridor's spinning stars (straight through their middle it is caught).
+        {"Stage_19",
+         19,
+         {{6, 3},
+          {14, 7},
+          {22, 5},
+          {31, 5},
+          {38, 5},
+          {42, 5.2f},
+          {50, 5.2f},
+          {60, 5.2f},
+          {66, 3},
+          {74, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
