@@ -330,6 +330,22 @@ const std::vector<Flight>& flights() {
           {60, 5.2f},
           {66, 3},
           {74, 1.8f}}},
+        // Through the open spawner, through the one at the passage's mouth, waiting two seconds
+        // for its lion to break the first needle, through the inner one, waiting for the second
+        // needle (without the spawners the flight dies on the first needle).
+        {"Stage_20",
+         20,
+         {{6, 3},
+          {12, 2.5f},
+          {20, 3},
+          {27, 1.5f},
+          {31, 1.4f, 2},
+          {36, 1.4f},
+          {40, 1.4f, 1.5f},
+          {44, 1.4f},
+          {50, 1.5f},
+          {58, 2},
+          {64, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
