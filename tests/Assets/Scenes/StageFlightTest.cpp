@@ -346,6 +346,26 @@ const std::vector<Flight>& flights() {
           {50, 1.5f},
           {58, 2},
           {64, 1.8f}}},
+        // Through the short corridor's key and gate, up into the gallery through the long
+        // corridor's key, back and down into the corridor and through its gate (without the key
+        // the gate holds the flight until the time is over).
+        {"Stage_21",
+         21,
+         {{6, 2},
+          {14, 2},
+          {18, 2},
+          {24, 2},
+          {30, 4},
+          {33, 10.5f},
+          {44, 10.5f},
+          {36, 10.5f},
+          {32, 7},
+          {33, 2},
+          {40, 2},
+          {50, 2},
+          {56, 2},
+          {64, 2},
+          {74, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
