@@ -366,6 +366,22 @@ const std::vector<Flight>& flights() {
           {56, 2},
           {64, 2},
           {74, 1.8f}}},
+        // Up the tower in the lanes beside its three monsters, each halted while the flight is in
+        // its zone, and along the gallery at the top.
+        {"Stage_22",
+         22,
+         {{6, 3},
+          {12, 4},
+          {15.5f, 5},
+          {15.5f, 9.5f},
+          {18.5f, 11},
+          {18.5f, 15},
+          {15.5f, 17},
+          {15.5f, 22},
+          {18, 26},
+          {26, 26.5f},
+          {36, 26.5f},
+          {44, 25.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
