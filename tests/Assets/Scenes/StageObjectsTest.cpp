@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Clear.h"
+#include "RotationStopZone.h"
 #include "StartLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/InputScript.h"
@@ -10,16 +12,24 @@
 
 namespace {
 
+std::optional<platform::InputScript> committedFlight(const char* stage) {
+    std::string error;
+    auto script =
+        platform::InputScript::load(support::Harness::assetsDir().parent_path() / "tests" / "runs" /
+                                        (std::string(stage) + ".input"),
+                                    error);
+    EXPECT_TRUE(script) << error;
+    return script;
+}
+
 // Stage 21's flight takes both keys and passes both gates on the way to the goal. A retry closes
 // the gates again and holds them closed until their keys are flown through once more: the stage
 // generator hands every gate to the start line's animation reset.
 TEST(StageGates, TheRetryClosesEveryGateUntilItsKeyIsTakenAgain) {
     support::Harness h;
     ASSERT_TRUE(h.loadScene("Stage_21")) << h.lastError();
-    std::string error;
-    auto script = platform::InputScript::load(
-        support::Harness::assetsDir().parent_path() / "tests" / "runs" / "Stage_21.input", error);
-    ASSERT_TRUE(script) << error;
+    auto script = committedFlight("Stage_21");
+    ASSERT_TRUE(script);
     auto* goal = h.findComponent<Clear>();
     auto* start = h.findComponent<StartLine>();
     ASSERT_TRUE(goal && start);
@@ -46,6 +56,31 @@ TEST(StageGates, TheRetryClosesEveryGateUntilItsKeyIsTakenAgain) {
     EXPECT_FLOAT_EQ(bars(gates[0]), closed[0] + 4.2f);
     EXPECT_FLOAT_EQ(bars(gates[1]), closed[1]);
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+}
+
+// Stage 22's flight climbs its tower past three spinning monsters, and each stands still while
+// the character is inside its zone.
+TEST(StageHaltZones, EachMonsterOfTheTowerHaltsWhileTheFlightPassesIt) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Stage_22")) << h.lastError();
+    auto script = committedFlight("Stage_22");
+    ASSERT_TRUE(script);
+    auto* goal = h.findComponent<Clear>();
+    ASSERT_TRUE(goal);
+    const char* const monsters[] = {"Low", "Middle", "High"};
+    bool halted[3] = {false, false, false};
+    for (int frame = 0; frame < 90 * 30 && !goal->GameClear; ++frame) {
+        h.step(1, *script);
+        for (int i = 0; i < 3; ++i) {
+            auto* spin = h.component<platform::Animator>(std::string("Objects/") + monsters[i]);
+            auto* zone = h.component<RotationStopZone>(std::string("Objects/HaltZone") +
+                                                       std::to_string(i + 1));
+            halted[i] = halted[i] ||
+                        (zone->insideObjectsCount == 1 && spin->getFloat("RotationSpeed") == 0.0f);
+        }
+    }
+    ASSERT_TRUE(goal->GameClear);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(halted[i]) << monsters[i];
 }
 
 }  // namespace
