@@ -382,6 +382,13 @@ const std::vector<Flight>& flights() {
           {26, 26.5f},
           {36, 26.5f},
           {44, 25.8f}}},
+        // Through the spawner, over its lion's monster, up the first shaft off its pad, down into
+        // the pit through the key, through the risen gate, low under the halted monster, down the
+        // second shaft and over the last train.
+        {"Stage_23", 23, {{6, 3},      {11, 2.5f},  {16, 5},    {22, 3},    {26.5f, 1},
+                          {26.5f, 10}, {26.5f, 17}, {29, 20},   {35, 20},   {40, 15.5f},
+                          {44, 19.5f}, {50, 19.5f}, {54, 19},   {62, 19},   {67, 19.5f},
+                          {72, 18},    {72, 2.5f},  {80, 2.5f}, {90, 2.5f}, {96, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
