@@ -389,6 +389,16 @@ const std::vector<Flight>& flights() {
                           {26.5f, 10}, {26.5f, 17}, {29, 20},   {35, 20},   {40, 15.5f},
                           {44, 19.5f}, {50, 19.5f}, {54, 19},   {62, 19},   {67, 19.5f},
                           {72, 18},    {72, 2.5f},  {80, 2.5f}, {90, 2.5f}, {96, 1.8f}}},
+        // Under the balloon, off the pad through the gate, weaving the needles, behind the lion,
+        // into the monster's niche to wait three seconds, through the key and the gate, along
+        // the lane over the spinning stars, and over the dragon.
+        {"Stage_24",
+         24,
+         {{6, 1.6f},  {10, 1.6f},  {14, 1.2f},  {17, 0.9f}, {22, 1.3f}, {24, 1.3f},    {29, 2.5f},
+          {32, 4.5f}, {36, 5.8f},  {40, 3.6f},  {44, 5.8f}, {48, 4.5f}, {51, 1.5f},    {54, 1.4f},
+          {59, 1.4f}, {64, 1.4f},  {68, 1.4f},  {74, 1.3f}, {78, 1.3f}, {81, 3.6f, 3}, {84, 1.3f},
+          {89, 1.3f}, {94, 2},     {99, 2},     {103, 2},   {108, 4},   {112, 5.2f},   {122, 5.2f},
+          {126, 3},   {129, 2.7f}, {134, 2.7f}, {140, 2},   {144, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
