@@ -399,6 +399,11 @@ const std::vector<Flight>& flights() {
           {59, 1.4f}, {64, 1.4f},  {68, 1.4f},  {74, 1.3f}, {78, 1.3f}, {81, 3.6f, 3}, {84, 1.3f},
           {89, 1.3f}, {94, 2},     {99, 2},     {103, 2},   {108, 4},   {112, 5.2f},   {122, 5.2f},
           {126, 3},   {129, 2.7f}, {134, 2.7f}, {140, 2},   {144, 1.8f}}},
+        // Off the pad through the gate, weaving the alley's eleven needles, high over the spikes.
+        {"Trophy_1", 1, {{5, 1},     {6, 0.9f},  {12, 1.3f}, {14, 1.3f}, {19, 2.5f}, {22, 4.5f},
+                         {26, 5.8f}, {30, 3.6f}, {34, 5.8f}, {38, 3.6f}, {42, 5.8f}, {46, 3.6f},
+                         {50, 5.8f}, {54, 3.6f}, {58, 5.8f}, {62, 3.6f}, {66, 5.8f}, {70, 4.5f},
+                         {74, 4},    {80, 3.5f}, {86, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
