@@ -404,6 +404,27 @@ const std::vector<Flight>& flights() {
                          {26, 5.8f}, {30, 3.6f}, {34, 5.8f}, {38, 3.6f}, {42, 5.8f}, {46, 3.6f},
                          {50, 5.8f}, {54, 3.6f}, {58, 5.8f}, {62, 3.6f}, {66, 5.8f}, {70, 4.5f},
                          {74, 4},    {80, 3.5f}, {86, 1.8f}}},
+        // Under the hanger's balloon, up the shaft past its shielded balloons, into the side of
+        // the balloon over the plug, a second's wait for its weight to break the rocks, and down
+        // through the gap (without the weight the rocks hold the flight).
+        {"Trophy_2",
+         2,
+         {{5, 1.6f},
+          {9, 1.6f},
+          {13, 3},
+          {17.5f, 5},
+          {17.5f, 12},
+          {18, 16},
+          {24, 17},
+          {34, 17.5f},
+          {38, 18.4f},
+          {43, 18.4f},
+          {38, 17, 1},
+          {41.6f, 15.5f},
+          {41.6f, 10},
+          {46, 4},
+          {52, 2},
+          {56, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
