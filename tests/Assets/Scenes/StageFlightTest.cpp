@@ -425,6 +425,15 @@ const std::vector<Flight>& flights() {
           {46, 4},
           {52, 2},
           {56, 1.8f}}},
+        // Over the hall's train, down the first entry shaft to wait a second, behind the first
+        // train and up, down the second entry shaft to wait two, behind the second train and up
+        // (other waits meet a train in its tunnel).
+        {"Trophy_3",
+         3,
+         {{6, 4.5f},  {14, 5},          {20, 9.5f}, {27, 10},      {32.5f, 6}, {32.5f, 4.5f, 1},
+          {34, 1.5f}, {42, 1.5f},       {50, 1.5f}, {55.5f, 1.5f}, {55.5f, 6}, {59, 10},
+          {62.5f, 6}, {62.5f, 4.5f, 2}, {64, 1.5f}, {72, 1.5f},    {80, 1.5f}, {85.5f, 1.5f},
+          {85.5f, 6}, {89, 10},         {94, 8},    {100, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
