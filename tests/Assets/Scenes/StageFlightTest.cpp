@@ -434,6 +434,15 @@ const std::vector<Flight>& flights() {
           {34, 1.5f}, {42, 1.5f},       {50, 1.5f}, {55.5f, 1.5f}, {55.5f, 6}, {59, 10},
           {62.5f, 6}, {62.5f, 4.5f, 2}, {64, 1.5f}, {72, 1.5f},    {80, 1.5f}, {85.5f, 1.5f},
           {85.5f, 6}, {89, 10},         {94, 8},    {100, 1.8f}}},
+        // Over the dragon under its hanger, low through the monster's tunnel past its niche, over
+        // the passage wall into the corridor, into the side of the balloon over the slot (its
+        // weight kills the passage's dragon), back, down and through the passage.
+        {"Trophy_4",
+         4,
+         {{5, 2},        {8, 2.7f},  {16, 2.7f}, {19, 1.3f}, {26, 1.3f},  {29, 1.3f},  {32, 3.6f},
+          {35, 1.3f},    {42, 1.3f}, {46, 4},    {50, 10},   {60, 10.5f}, {67, 11.6f}, {71, 11.6f},
+          {64, 10.5f},   {57, 10},   {57, 1.4f}, {64, 1.4f}, {70, 1.4f},  {78, 1.4f},  {84, 1.4f},
+          {87.5f, 1.4f}, {87.5f, 6}, {91, 10},   {98, 10},   {102, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
