@@ -443,6 +443,27 @@ const std::vector<Flight>& flights() {
           {35, 1.3f},    {42, 1.3f}, {46, 4},    {50, 10},   {60, 10.5f}, {67, 11.6f}, {71, 11.6f},
           {64, 10.5f},   {57, 10},   {57, 1.4f}, {64, 1.4f}, {70, 1.4f},  {78, 1.4f},  {84, 1.4f},
           {87.5f, 1.4f}, {87.5f, 6}, {91, 10},   {98, 10},   {102, 1.8f}}},
+        // Through the spawner, over the monster its lion starts, up the tower in the lanes beside
+        // its halted monsters, down into the pit through the key and through the risen gate.
+        {"Trophy_5",
+         5,
+         {{4, 3},
+          {7, 2.5f},
+          {10, 5},
+          {12.5f, 5.5f},
+          {15.2f, 5},
+          {15.2f, 9.5f},
+          {18, 11},
+          {18, 15},
+          {15.2f, 17},
+          {15.2f, 22},
+          {18, 25.5f},
+          {26, 26},
+          {36, 21},
+          {40, 25.5f},
+          {46, 26},
+          {52, 25.8f},
+          {56, 25.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
