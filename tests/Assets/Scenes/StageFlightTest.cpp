@@ -464,6 +464,18 @@ const std::vector<Flight>& flights() {
           {46, 26},
           {52, 25.8f},
           {56, 25.8f}}},
+        // Under the chained lion's balloon, off the pad through the gate, weaving the needles,
+        // behind the lion, down the train's entry shaft to wait a second, behind the train and
+        // up, along the spinning lane, over the dragon, past the shielded balloon and through
+        // the key and the gate.
+        {"Trophy_6",
+         6,
+         {{4, 2.5f},      {7, 2.6f},   {10, 2.5f},       {14, 1.2f},  {17, 0.9f},  {22, 1.3f},
+          {24, 1.3f},     {29, 2.5f},  {32, 4.5f},       {36, 5.8f},  {40, 3.6f},  {44, 5.8f},
+          {48, 4.5f},     {51, 1.5f},  {54, 1.4f},       {59, 1.4f},  {64, 1.4f},  {68, 4},
+          {72, 9.5f},     {78.5f, 6},  {78.5f, 4.5f, 1}, {80, 1.5f},  {88, 1.5f},  {96, 1.5f},
+          {101.5f, 1.5f}, {101.5f, 6}, {105, 10},        {110, 5.2f}, {124, 5.2f}, {128, 3},
+          {131, 2.7f},    {136, 2.7f}, {140, 2},         {144, 2},    {150, 2},    {154, 1.8f}}},
         // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
         // shielded one and under the shielded iron one's weight.
         {"Gallery_Balloons",
