@@ -1,6 +1,7 @@
 #include <string>
 
 #include "MenuScene.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace menu_test {
 namespace {
@@ -85,13 +86,29 @@ TEST(StarRule, TheShippedMenuOpensEachStageToAPlayerAveragingTwoStars) {
     EXPECT_EQ(normal, 24);
 }
 
+// Every stage button of the shipped menu leads to a stage this build ships: no button of either
+// series is marked as still to come.
+TEST(ShippedMenu, EveryStageButtonLeadsToAShippedStage) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Menu")) << h.lastError();
+    int buttons = 0;
+    for (const auto& top : h.scene()->roots()) {
+        for (StageManager* b : top->getComponentsInChildren<StageManager>(true)) {
+            ++buttons;
+            const std::string scene = b->sceneName(std::stoi(b->stageText->text()));
+            EXPECT_TRUE(h.engine().sceneLoader().sceneExists(scene)) << scene;
+        }
+    }
+    EXPECT_EQ(buttons, 30);
+}
+
 TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
     launch();
     ASSERT_TRUE(press("Main/OpenStage"));
     EXPECT_EQ(look(0), (Look{true, false, false, false, true, false, false}));
     EXPECT_EQ(look(1), locked);
-    // Stage 25 (past the normal series) and the trophy stages are not in this build: locked,
-    // and saying so.
+    // Stage 25 and trophy stage 7, past their series, are not in this build: locked, and saying
+    // so.
     EXPECT_EQ(look(3), (Look{false, false, false, false, false, true, true}));
     EXPECT_EQ(look(4), (Look{false, false, false, false, false, true, true}));
     // Lighting takes the left star's hue and never changes the left star's own.
@@ -104,7 +121,7 @@ TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
     EXPECT_EQ(pressAndSee(1), "Menu");
     EXPECT_EQ(pressAndSee(3), "Menu");
     EXPECT_EQ(pressAndSee(4), "Menu");
-    EXPECT_TRUE(h.logContains("Trophy_1 is not in this build"));
+    EXPECT_TRUE(h.logContains("Trophy_7 is not in this build"));
     EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
     EXPECT_EQ(pressAndSee(0), "Stage_1");
 }
