@@ -36,14 +36,14 @@ def fields(obj, component, values):
         {"component": component, "fields": values}
 
 
-def balloon_fields(component):
+def balloon_fields():
     return {"MainBodyRB": CHARACTER, "ScaredAniHere": CHARACTER, "CameraMoveScriptHere": CAMERA,
             "gameManagerScriptHere": INTERFACE}
 
 
-def shield_overrides(prefix):
-    return [fields(f"{prefix}Body/Shield/{side}", "ShieldTrainEffect",
-                   {"gameManagerScriptHere": INTERFACE}) for side in ("Up", "Down")]
+def shield_overrides():
+    return [fields(f"Body/Shield/{side}", "ShieldTrainEffect", {"gameManagerScriptHere": INTERFACE})
+            for side in ("Up", "Down")]
 
 
 def place(kind, obj_name, x, y, settings, flags):
@@ -57,10 +57,10 @@ def place(kind, obj_name, x, y, settings, flags):
         component = "ballonObject" if kind == "balloon" else "ballonObject_Iron"
         if "shielded" in flags:
             entry["template"] = "Shielded" + template
-            o.extend(shield_overrides(""))
+            o.extend(shield_overrides())
         if settings["height"] is not None:
             o.append({"object": "Body", "position": [0, settings["height"]]})
-        o.append(fields("Body", component, balloon_fields(component)))
+        o.append(fields("Body", component, balloon_fields()))
         if kind == "iron-balloon":
             o.append(fields("Weight", "ironScript",
                             {"cameraScript": CAMERA, "gameManagerScriptHere": INTERFACE}))
@@ -75,7 +75,7 @@ def place(kind, obj_name, x, y, settings, flags):
     elif kind == "chained-lion":
         o.append(fields("Lion", "LionMove", {"gameManagerScriptHere": INTERFACE,
                                              "AnimationStartTime": settings["phase"]}))
-        o.append(fields("Balloon/Body", "ballonObject", balloon_fields("ballonObject")))
+        o.append(fields("Balloon/Body", "ballonObject", balloon_fields()))
     elif kind == "spawner":
         o.append(fields(".", "InstantiaterObject", {"gameManagerScriptHere": INTERFACE}))
         o.append({"object": "Drop", "position": settings["drop"]})
@@ -128,6 +128,8 @@ def place(kind, obj_name, x, y, settings, flags):
         extra.append({"name": obj_name + "Reset", "components": [
             {"type": "StageResetCall", "startLineScriptHere": START, "target": f"{here}/Monster",
              "targetComponent": "wallMonster", "operation": "ResetPosition"}]})
+    elif kind == "gate":
+        o.append({"object": "Key", "position": settings["key"]})
     if kind in ("needle", "spike") and settings["rotation"]:
         entry["rotation"] = settings["rotation"]
     if not o:
@@ -170,6 +172,10 @@ def build(stage):
         if caller in callers:
             start_fields[field] = OBJECTS
     start_fields["woodObjectList"] = [OBJECTS] if "wood" in callers else []
+    # A retry rewinds a gate's rise and holds it until its key is flown through again.
+    gates = [f"{OBJECTS}/{o[2]}/Gate" for o in stage.objects if o[1] == "gate"]
+    if gates:
+        start_fields["animatorsToControl"] = gates
     clear_fields = {"StageNumber": number, "Gold": s["gold"], "Silver": s["silver"]}
     manager_fields = {"StageNumber": number}
     if trophy:

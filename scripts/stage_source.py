@@ -9,11 +9,8 @@ scene object, "Objects", that carries the caller of every kind present, and the 
 each caller; so no object can miss its reset. The format is described in docs/stage-sources.md.
 """
 
-import json
 import math
 import shlex
-
-import progression
 
 RUN = "StageRun"
 CHARACTER = RUN + "/Character/MainBody"
@@ -77,8 +74,8 @@ def direction(text):
     return text
 
 
-# Each object kind: its template, the reset callers it needs, its settings (key: reader,
-# default) and its flags.
+# Each object kind: its template, the reset callers it needs ("wood" stands for the start line's
+# wood list, which holds objects, not a caller), its settings (key: reader, default) and its flags.
 KINDS = {
     "balloon": {"template": "Balloon", "callers": ["BallonEventCaller"],
                 "keys": {"height": (number, None)}, "flags": ["shielded"]},
@@ -114,6 +111,8 @@ KINDS = {
     "iron": {"template": "IronBlock", "callers": ["IronEventCaller"], "keys": {}, "flags": []},
     "monster": {"template": "WallMonster", "callers": [], "keys": {"speed": (number, 2)},
                 "flags": ["left"]},
+    "gate": {"template": "LockedGate", "callers": [], "keys": {"key": (point, [-5, 0])},
+             "flags": []},
 }
 
 # The start line's field for each caller, in the order the reset calls them.
