@@ -4,10 +4,13 @@
 #include <string>
 
 #include "Clear.h"
+#include "DataManager.h"
+#include "GameManager.h"
 #include "RotationStopZone.h"
 #include "StartLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/InputScript.h"
+#include "platform/ui/UiButton.h"
 #include "support/Harness.h"
 
 namespace {
@@ -81,6 +84,38 @@ TEST(StageHaltZones, EachMonsterOfTheTowerHaltsWhileTheFlightPassesIt) {
     }
     ASSERT_TRUE(goal->GameClear);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(halted[i]) << monsters[i];
+}
+
+// A stage's result menu leads on through its own series: a normal stage asks for the stars the
+// menu's button of the next stage asks for, a trophy stage leads to the next trophy stage, and
+// the last trophy stage offers no next stage at all.
+TEST(StageSeries, TheNextStageButtonLeadsThroughItsOwnSeries) {
+    const char* const next = "StageRun/Interface/ResultMenu/Panel/NextStage";
+    {
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene("Stage_10")) << h.lastError();
+        auto* gm = h.findComponent<GameManager>();
+        ASSERT_TRUE(gm);
+        EXPECT_TRUE(gm->NotAllow);
+        // Stage 11 opens with 18 stars in stages 1 to 10: 10 × 2.7 + SpecialNumber = 18.
+        EXPECT_FLOAT_EQ(10 * 2.7f + float(gm->SpecialNumber), 18.0f);
+    }
+    {
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene("Trophy_1")) << h.lastError();
+        auto* gm = h.findComponent<GameManager>();
+        ASSERT_TRUE(gm && h.findComponent<Clear>()->TrophyMode);
+        h.scene()->findPath("StageRun/Interface/ResultMenu")->setActive(true);
+        auto* button = h.scene()->findPath(next)->getComponent<platform::UiButton>();
+        ASSERT_TRUE(button && button->press());
+        EXPECT_EQ(gm->SceneNumberForAD, "Trophy_2");
+        EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+    }
+    {
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene("Trophy_6")) << h.lastError();
+        EXPECT_FALSE(h.scene()->findPath(next)->activeSelf());
+    }
 }
 
 }  // namespace
