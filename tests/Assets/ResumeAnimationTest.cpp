@@ -39,7 +39,7 @@ TEST_F(LockedGate, OnlyTheCharactersBodyOpensItAndTheOpeningShakesTheLock) {
 
     h.find("Player")->setPosition({-5, 2, 0});
     h.step();
-    EXPECT_EQ(h.component<platform::Animator>("LockedGate/Gate")->getFloat("open"), 1.0f);
+    EXPECT_EQ(h.component<platform::Animator>("LockedGate/Gate")->getFloat("playSpeed"), 1.0f);
     h.step(2);
     EXPECT_GT(bars(), closed);
     EXPECT_TRUE(lock()->isInState("LockShaking")) << "the gate's own event shakes the lock";

@@ -21,7 +21,7 @@ constexpr float kStickFull = 150.0f;  // px of thumb travel that asks for full s
 
 }  // namespace
 
-Autopilot::Autopilot(Harness& harness, std::vector<platform::Vec2> waypoints)
+Autopilot::Autopilot(Harness& harness, std::vector<Waypoint> waypoints)
     : harness_(harness), waypoints_(std::move(waypoints)) {
     platform::InputScript::Event screen;
     screen.frame = 1;
@@ -89,9 +89,20 @@ Autopilot::Result Autopilot::fly(int maxFrames) {
             started = true;
             platform::Vec2 p = body->position();
             platform::Vec2 v = body->velocity();
-            while (next_ + 1 < waypoints_.size() && (waypoints_[next_] - p).length() < kReach)
+            const std::int64_t now = harness_.engine().time().frameCount();
+            auto at = [&](std::size_t i) {
+                return platform::Vec2{waypoints_[i].x, waypoints_[i].y};
+            };
+            while (next_ + 1 < waypoints_.size() && (at(next_) - p).length() < kReach) {
+                if (waypoints_[next_].hold > 0.0f) {
+                    if (holdUntil_ < 0)
+                        holdUntil_ = now + std::int64_t(waypoints_[next_].hold * 30);
+                    if (now < holdUntil_) break;
+                }
+                holdUntil_ = -1;
                 ++next_;
-            platform::Vec2 w = waypoints_[next_];
+            }
+            platform::Vec2 w = at(next_);
             platform::Vec2 to = w - p;
 
             float wantVy = std::clamp(2.0f * to.y, -kClimb, kClimb);

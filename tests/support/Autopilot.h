@@ -16,13 +16,19 @@ class Harness;
 // good flight can be saved as an input script and replayed without it.
 class Autopilot {
 public:
+    // A point to fly through; with a hold, the pilot stays near it for that many seconds (say,
+    // until a train has passed) before it heads for the next.
+    struct Waypoint {
+        float x = 0, y = 0;
+        float hold = 0;
+    };
     struct Result {
         bool reachedGoal = false;
         int frames = 0;  // frames run until the goal was reached (or the limit)
         std::string failure;
     };
 
-    Autopilot(Harness& harness, std::vector<platform::Vec2> waypoints);
+    Autopilot(Harness& harness, std::vector<Waypoint> waypoints);
 
     // Runs frames until the goal is reached, the character dies or `maxFrames` pass.
     Result fly(int maxFrames);
@@ -40,8 +46,9 @@ private:
     std::int64_t nextFrame() const;
 
     Harness& harness_;
-    std::vector<platform::Vec2> waypoints_;
+    std::vector<Waypoint> waypoints_;
     std::size_t next_ = 0;
+    std::int64_t holdUntil_ = -1;  // the frame the current waypoint's hold ends, once reached
     platform::InputScript recording_;
     bool liftDown_ = false;
     bool stickDown_ = false;

@@ -54,7 +54,7 @@ TEST(GalleryRotation, TheFlightOpensTheGateHaltsTheSpinAndTheRetryPutsTheMonster
         caught = caught || lion->isStucked;
     }
     ASSERT_TRUE(goal->GameClear);
-    EXPECT_EQ(gate->getFloat("open"), 1.0f);
+    EXPECT_EQ(gate->getFloat("playSpeed"), 1.0f);
     EXPECT_FLOAT_EQ(h.find("Gate/Gate/Bars")->position().y, barsClosed + 4.2f);
     EXPECT_TRUE(shook);
     EXPECT_TRUE(waitingSpun) << "the lion set it spinning";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,134 +21,194 @@
 namespace {
 
 struct Flight {
-    const char* scene;
+    std::string scene;
     int stageNumber;
-    std::vector<platform::Vec2> waypoints;  // for re-recording the run
+    std::vector<support::Autopilot::Waypoint> waypoints;  // for re-recording the run
+    std::string routeError = {};                          // a route file that could not be read
 };
 
+std::filesystem::path runsDir() {
+    return support::Harness::assetsDir().parent_path() / "tests" / "runs";
+}
+
+// A generated stage's route, tests/runs/<Scene>.route: a waypoint a line, "x y" or
+// "x y hold SECONDS"; "#" starts a comment.
+Flight routeFlight(const std::filesystem::path& file) {
+    const std::string scene = file.stem().string();
+    const std::size_t digits = scene.find('_') + 1;
+    Flight flight{scene, 0, {}, {}};
+    if (digits == 0 || digits == scene.size() ||
+        scene.find_first_not_of("0123456789", digits) != std::string::npos) {
+        flight.routeError = file.string() + ": not named after a stage (Stage_N, Trophy_N)";
+        return flight;
+    }
+    flight.stageNumber = std::stoi(scene.substr(digits));
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        support::Autopilot::Waypoint w;
+        std::string hold;
+        if (!(words >> w.x)) continue;
+        if (!(words >> w.y) || (words >> hold && (hold != "hold" || !(words >> w.hold)))) {
+            flight.routeError = file.string() + ":" + std::to_string(number) +
+                                ": expected \"x y\" or \"x y hold SECONDS\"";
+            break;
+        }
+        flight.waypoints.push_back(w);
+    }
+    if (flight.waypoints.empty() && flight.routeError.empty())
+        flight.routeError = file.string() + ": no waypoints";
+    return flight;
+}
+
+// The generated stages' flights, in the order of their series and numbers.
+std::vector<Flight> routeFlights() {
+    std::vector<Flight> found;
+    for (const auto& entry : std::filesystem::directory_iterator(runsDir()))
+        if (entry.path().extension() == ".route") found.push_back(routeFlight(entry.path()));
+    std::sort(found.begin(), found.end(), [](const Flight& a, const Flight& b) {
+        const bool trophyA = a.scene.rfind("Trophy_", 0) == 0;
+        const bool trophyB = b.scene.rfind("Trophy_", 0) == 0;
+        return trophyA != trophyB ? trophyB : a.stageNumber < b.stageNumber;
+    });
+    return found;
+}
+
 const std::vector<Flight>& flights() {
-    static const std::vector<Flight> all = {
-        {"Stage_1", 1, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
-        {"Stage_2",
-         2,
-         {{8, 8.5f},
-          {14, 9},
-          {20, 8},
-          {22, 3},
-          {28, 2.5f},
-          {32, 3},
-          {35, 8.5f},
-          {40, 9},
-          {45, 8},
-          {47, 3},
-          {53, 3},
-          {57, 4.2f},
-          {62, 1.8f}}},
-        {"Stage_3",
-         3,
-         {{8, 3.2f},
-          {14, 2.5f},
-          {20.5f, 3},
-          {22.5f, 9},
-          {22.5f, 13},
-          {19.5f, 14},
-          {19.5f, 19},
-          {21, 21},
-          {27, 20.5f},
-          {31, 17},
-          {36, 16.5f},
-          {36, 20.5f},
-          {42, 20.5f},
-          {44, 15.8f}}},
-        // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
-        // shielded one and under the shielded iron one's weight.
-        {"Gallery_Balloons",
-         31,
-         {{9, 1.7f},
-          {13, 4},
-          {15.8f, 7.4f},
-          {19, 7.6f},
-          {22, 5},
-          {25, 4.8f},
-          {29, 3.5f},
-          {33, 3.2f},
-          {38, 1.8f}}},
-        // Through the gate's key, under its rising bars, over the pit where the lion set the
-        // waiting monster spinning, and under the spinning one, which halts while the character
-        // is in its zone.
-        {"Gallery_Rotation",
-         35,
-         {{6, 3.5f}, {10, 5.5f}, {17.5f, 6}, {23, 4.5f}, {27, 4}, {31, 4}, {38, 1.8f}}},
-        // Over the walking lion's pen and the head-on pair, through the chained lion's balloon
-        // (the propeller pops it and the lion drops free), through the spawner's trigger (its
-        // lion falls in behind) and down to the goal.
-        {"Gallery_Lions",
-         32,
-         {{6, 3.5f},
-          {12, 3.5f},
-          {18, 3.5f},
-          {23, 3.2f},
-          {25, 2.7f},
-          {28.5f, 2.7f},
-          {31, 4},
-          {34, 3.5f},
-          {38, 1.8f}}},
-        // Over the floor needle and spike and under their ceiling twins, over the dragon, the
-        // wall monster pacing between its wall and the iron block, down to the goal.
-        {"Gallery_Hazards", 37, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
-        // Over the low train, into the side of the iron balloon above the second train (its
-        // weight drops on the track), then through the last pad into the goal.
-        {"Gallery_Trains",
-         33,
-         {{6, 4},
-          {12, 4.5f},
-          {18, 5.4f},
-          {24.8f, 5.4f},
-          {28, 5.6f},
-          {31, 3.5f},
-          {33, 2.2f},
-          {38, 1.8f}}},
-        // Through the right pad along the floor, the diagonal one over the ledge, the downward
-        // one and the last one into the goal, under the balloon its pad leans.
-        {"Gallery_Pads",
-         34,
-         {{7, 1.2f}, {14, 1.5f}, {18, 6.5f}, {24, 7}, {27.5f, 3.2f}, {29.5f, 2.2f}, {38, 1.8f}}},
-        // Through the first wooden gate, into the iron balloon's side so that its weight drops
-        // onto the rock pile, and through the second gate low down.
-        {"Gallery_Breakables",
-         36,
-         {{6, 1.3f},
-          {10, 1.5f},
-          {12, 1.9f},
-          {13, 4},
-          {15.8f, 7.4f},
-          {19, 7.6f},
-          {22, 5},
-          {26, 2},
-          {29, 1.3f},
-          {32, 1.5f},
-          {38, 1.8f}}},
-        // One of every kind: through the gate's key and under its bars, over the popped balloon,
-        // the lion's pen, the train and its pad, the rock, the wood, the needle, the spike and the
-        // dragon, under the iron balloons and the spinning monster, over the shielded balloon and
-        // the chained lion, through the spawner's trigger, over the wall monster and the iron
-        // block, and through the last pad into the goal.
-        {"Gallery_All",
-         38,
-         {{6, 3.5f},
-          {10, 5.5f},
-          {16, 4.5f},
-          {30, 4.5f},
-          {44, 4.5f},
-          {55, 4},
-          {62, 4.5f},
-          {72, 4.5f},
-          {78, 4},
-          {81, 3.5f},
-          {88, 4.5f},
-          {95, 2.2f},
-          {100, 1.8f}}},
-    };
+    static const std::vector<Flight> all = [] {
+        std::vector<Flight> listed = {
+            {"Stage_1", 1, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
+            {"Stage_2",
+             2,
+             {{8, 8.5f},
+              {14, 9},
+              {20, 8},
+              {22, 3},
+              {28, 2.5f},
+              {32, 3},
+              {35, 8.5f},
+              {40, 9},
+              {45, 8},
+              {47, 3},
+              {53, 3},
+              {57, 4.2f},
+              {62, 1.8f}}},
+            {"Stage_3",
+             3,
+             {{8, 3.2f},
+              {14, 2.5f},
+              {20.5f, 3},
+              {22.5f, 9},
+              {22.5f, 13},
+              {19.5f, 14},
+              {19.5f, 19},
+              {21, 21},
+              {27, 20.5f},
+              {31, 17},
+              {36, 16.5f},
+              {36, 20.5f},
+              {42, 20.5f},
+              {44, 15.8f}}},
+            // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
+            // shielded one and under the shielded iron one's weight.
+            {"Gallery_Balloons",
+             31,
+             {{9, 1.7f},
+              {13, 4},
+              {15.8f, 7.4f},
+              {19, 7.6f},
+              {22, 5},
+              {25, 4.8f},
+              {29, 3.5f},
+              {33, 3.2f},
+              {38, 1.8f}}},
+            // Through the gate's key, under its rising bars, over the pit where the lion set the
+            // waiting monster spinning, and under the spinning one, which halts while the character
+            // is in its zone.
+            {"Gallery_Rotation",
+             35,
+             {{6, 3.5f}, {10, 5.5f}, {17.5f, 6}, {23, 4.5f}, {27, 4}, {31, 4}, {38, 1.8f}}},
+            // Over the walking lion's pen and the head-on pair, through the chained lion's balloon
+            // (the propeller pops it and the lion drops free), through the spawner's trigger (its
+            // lion falls in behind) and down to the goal.
+            {"Gallery_Lions",
+             32,
+             {{6, 3.5f},
+              {12, 3.5f},
+              {18, 3.5f},
+              {23, 3.2f},
+              {25, 2.7f},
+              {28.5f, 2.7f},
+              {31, 4},
+              {34, 3.5f},
+              {38, 1.8f}}},
+            // Over the floor needle and spike and under their ceiling twins, over the dragon, the
+            // wall monster pacing between its wall and the iron block, down to the goal.
+            {"Gallery_Hazards", 37, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
+            // Over the low train, into the side of the iron balloon above the second train (its
+            // weight drops on the track), then through the last pad into the goal.
+            {"Gallery_Trains",
+             33,
+             {{6, 4},
+              {12, 4.5f},
+              {18, 5.4f},
+              {24.8f, 5.4f},
+              {28, 5.6f},
+              {31, 3.5f},
+              {33, 2.2f},
+              {38, 1.8f}}},
+            // Through the right pad along the floor, the diagonal one over the ledge, the downward
+            // one and the last one into the goal, under the balloon its pad leans.
+            {"Gallery_Pads",
+             34,
+             {{7, 1.2f},
+              {14, 1.5f},
+              {18, 6.5f},
+              {24, 7},
+              {27.5f, 3.2f},
+              {29.5f, 2.2f},
+              {38, 1.8f}}},
+            // Through the first wooden gate, into the iron balloon's side so that its weight drops
+            // onto the rock pile, and through the second gate low down.
+            {"Gallery_Breakables",
+             36,
+             {{6, 1.3f},
+              {10, 1.5f},
+              {12, 1.9f},
+              {13, 4},
+              {15.8f, 7.4f},
+              {19, 7.6f},
+              {22, 5},
+              {26, 2},
+              {29, 1.3f},
+              {32, 1.5f},
+              {38, 1.8f}}},
+            // One of every kind: through the gate's key and under its bars, over the popped
+            // balloon, the lion's pen, the train and its pad, the rock, the wood, the needle, the
+            // spike and the dragon, under the iron balloons and the spinning monster, over the
+            // shielded balloon and the chained lion, through the spawner's trigger, over the wall
+            // monster and the iron block, and through the last pad into the goal.
+            {"Gallery_All",
+             38,
+             {{6, 3.5f},
+              {10, 5.5f},
+              {16, 4.5f},
+              {30, 4.5f},
+              {44, 4.5f},
+              {55, 4},
+              {62, 4.5f},
+              {72, 4.5f},
+              {78, 4},
+              {81, 3.5f},
+              {88, 4.5f},
+              {95, 2.2f},
+              {100, 1.8f}}},
+        };
+        for (Flight& flight : routeFlights()) listed.push_back(std::move(flight));
+        return listed;
+    }();
     return all;
 }
 
@@ -156,9 +217,6 @@ void PrintTo(const Flight& flight, std::ostream* out) {
     *out << flight.scene;
 }
 
-std::filesystem::path runsDir() {
-    return support::Harness::assetsDir().parent_path() / "tests" / "runs";
-}
 std::filesystem::path runFile(const Flight& flight) {
     return runsDir() / (std::string(flight.scene) + ".input");
 }
@@ -215,8 +273,11 @@ void replay(const Flight& flight, platform::InputScript& script, Outcome& outcom
     DataManager* data = DataManager::Instance();
     ASSERT_NE(data, nullptr);
     const std::size_t i = std::size_t(flight.stageNumber - 1);
-    EXPECT_EQ(data->dataSetting.stageStarCount[i], outcome.stars);
-    EXPECT_EQ(data->dataSetting.stageBestTime[i], outcome.remainingTime);
+    const bool trophy = std::string(flight.scene).rfind("Trophy_", 0) == 0;
+    const DataSetting& record = data->dataSetting;
+    EXPECT_EQ((trophy ? record.TrophyStageStarCount : record.stageStarCount)[i], outcome.stars);
+    EXPECT_EQ((trophy ? record.TrophyStageBestTime : record.stageBestTime)[i],
+              outcome.remainingTime);
     EXPECT_EQ(harness.warningCount() + harness.errorCount(), 0) << harness.logText();
 }
 
@@ -255,6 +316,26 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
                              return std::string(info.param.scene);
                          });
 
+// While a stage's route is being found, SKYROTOR_TRY_WAYPOINTS="x,y x,y,hold ..." flies the one
+// recorded stage through these waypoints instead of its listed ones; copy the list that reaches
+// the goal into flights().
+std::vector<support::Autopilot::Waypoint> triedWaypoints(const Flight& flight) {
+    const char* tried = std::getenv("SKYROTOR_TRY_WAYPOINTS");
+    if (!tried) return flight.waypoints;
+    std::vector<support::Autopilot::Waypoint> points;
+    std::istringstream in(tried);
+    std::string word;
+    while (in >> word) {
+        support::Autopilot::Waypoint w;
+        char comma = 0, comma2 = 0;
+        std::istringstream one(word);
+        if (!(one >> w.x >> comma >> w.y) || comma != ',') break;
+        if (one >> comma2 >> w.hold && comma2 != ',') break;
+        points.push_back(w);
+    }
+    return points.empty() ? flight.waypoints : points;
+}
+
 // Not a check: with SKYROTOR_RECORD_FLIGHTS set, flies every stage by autopilot, rewrites
 // tests/runs/<Stage>.input, replays it and writes where it ends to <Stage>.outcome.json, for
 // when a stage's layout, the character's tuning or the physics changes on purpose. Set to a
@@ -267,11 +348,15 @@ TEST(StageFlightRecorder, RecordsFlightsWhenAsked) {
     });
     for (const Flight& flight : flights()) {
         if (onlyOne && std::string(flight.scene) != asked) continue;
+        if (!flight.routeError.empty()) {
+            ADD_FAILURE() << flight.routeError;
+            continue;
+        }
         std::string text;
         {
             support::Harness harness;
             ASSERT_TRUE(harness.loadScene(flight.scene)) << harness.lastError();
-            support::Autopilot pilot(harness, flight.waypoints);
+            support::Autopilot pilot(harness, onlyOne ? triedWaypoints(flight) : flight.waypoints);
             support::Autopilot::Result result = pilot.fly(110 * 30);
             EXPECT_TRUE(result.reachedGoal) << flight.scene << ": " << result.failure;
             if (!result.reachedGoal) continue;

@@ -170,10 +170,10 @@ inline std::string menuSceneText(const std::vector<StageButton>& stages, bool wi
     return replaceAll(scene, "%LIST%", list);
 }
 
-// The buttons most tests use: stages 1 to 3 (shipped) with the star rule, stage 4 (not shipped)
-// and trophy stage 1 (not shipped).
+// The buttons most tests use: stages 1 to 3 (shipped) with the star rule, stage 25 and trophy
+// stage 7 (past their series, so never shipped).
 inline std::vector<StageButton> usualStages() {
-    return {{"1"}, {"2"}, {"3"}, {"4"}, {"1", false, 0, true}};
+    return {{"1"}, {"2"}, {"3"}, {"25"}, {"7", false, 0, true}};
 }
 
 class Menu : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "MenuScene.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace menu_test {
 namespace {
@@ -53,12 +54,61 @@ TEST(StarRule, AStageAsksForItsShareOfTheStagesBeforeIt) {
     }
 }
 
+// The shipped menu's buttons ask for two stars a stage with two to spare (docs/stages.md): a
+// player averaging two stars opens every normal stage, and three stars short of that average
+// keep it shut.
+TEST(StarRule, TheShippedMenuOpensEachStageToAPlayerAveragingTwoStars) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Menu")) << h.lastError();
+    int normal = 0;
+    for (const auto& top : h.scene()->roots()) {
+        for (StageManager* b : top->getComponentsInChildren<StageManager>(true)) {
+            const int n = std::stoi(b->stageText->text());
+            if (b->TrophyMode2) {
+                EXPECT_FALSE(b->AllowOrNot) << "trophy " << n;
+                continue;
+            }
+            ++normal;
+            EXPECT_TRUE(b->AllowOrNot) << "stage " << n;
+            const int twoStars = 2 * (n - 1);
+            EXPECT_TRUE(StageManager::enoughStars(n, b->SpecialCount, twoStars)) << "stage " << n;
+            if (n == 2) {
+                // A clear of stage 1, whatever its stars.
+                EXPECT_TRUE(StageManager::enoughStars(n, b->SpecialCount, 1));
+                EXPECT_FALSE(StageManager::enoughStars(n, b->SpecialCount, 0));
+            }
+            if (n >= 4) {
+                EXPECT_FALSE(StageManager::enoughStars(n, b->SpecialCount, twoStars - 3))
+                    << "stage " << n;
+            }
+        }
+    }
+    EXPECT_EQ(normal, 24);
+}
+
+// Every stage button of the shipped menu leads to a stage this build ships: no button of either
+// series is marked as still to come.
+TEST(ShippedMenu, EveryStageButtonLeadsToAShippedStage) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Menu")) << h.lastError();
+    int buttons = 0;
+    for (const auto& top : h.scene()->roots()) {
+        for (StageManager* b : top->getComponentsInChildren<StageManager>(true)) {
+            ++buttons;
+            const std::string scene = b->sceneName(std::stoi(b->stageText->text()));
+            EXPECT_TRUE(h.engine().sceneLoader().sceneExists(scene)) << scene;
+        }
+    }
+    EXPECT_EQ(buttons, 30);
+}
+
 TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
     launch();
     ASSERT_TRUE(press("Main/OpenStage"));
     EXPECT_EQ(look(0), (Look{true, false, false, false, true, false, false}));
     EXPECT_EQ(look(1), locked);
-    // Stage 4 and the trophy stages are not in this build: locked, and saying so.
+    // Stage 25 and trophy stage 7, past their series, are not in this build: locked, and saying
+    // so.
     EXPECT_EQ(look(3), (Look{false, false, false, false, false, true, true}));
     EXPECT_EQ(look(4), (Look{false, false, false, false, false, true, true}));
     // Lighting takes the left star's hue and never changes the left star's own.
@@ -77,8 +127,8 @@ TEST_F(Buttons, ANewRecordOpensStageOneOnly) {
 
 TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
     launch();
-    const std::vector<StageButton> stages = {{"1"},        {"2"}, {"3"}, {"3", true, -1},
-                                             {"2", false}, {"4"}, {"x"}};
+    const std::vector<StageButton> stages = {{"1"},        {"2"},  {"3"}, {"3", true, -1},
+                                             {"2", false}, {"25"}, {"x"}};
     struct Case {
         const char* what;
         int stars[3];    // stages 1 to 3
@@ -103,7 +153,7 @@ TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
          {true, true, false},
          {open(true, true, true), open(true, true, false), dark, open(false, false, false),
           open(true, true, false), soon, dark}},
-        {"six stars open stage 3, nine stage 4, which is not shipped",
+        {"six stars open stage 3; stage 25 is not shipped",
          {3, 3, 3},
          {true, true, true},
          {open(true, true, true), open(true, true, true), open(true, true, true),
@@ -119,6 +169,7 @@ TEST_F(Buttons, LightingFollowsTheStarRuleAndShowsTheStagesStars) {
         for (int i = 0; i < 7; ++i) EXPECT_EQ(look(i), c.looks[i]) << c.what << ", button " << i;
     }
     // Open and with stars enough, a stage that is not shipped still loads nothing.
+    data->dataSetting.stageList[24] = true;
     EXPECT_EQ(pressAndSee(5), "Menu");
     // Stage 2 is open in the record but short of stars: its lock shows, and refuses the press.
     data->dataSetting = DataSetting();

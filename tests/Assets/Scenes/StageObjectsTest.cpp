@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "Clear.h"
+#include "DataManager.h"
+#include "GameManager.h"
+#include "RotationStopZone.h"
+#include "StartLine.h"
+#include "platform/anim/Animator.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/UiButton.h"
+#include "support/Harness.h"
+
+namespace {
+
+std::optional<platform::InputScript> committedFlight(const char* stage) {
+    std::string error;
+    auto script =
+        platform::InputScript::load(support::Harness::assetsDir().parent_path() / "tests" / "runs" /
+                                        (std::string(stage) + ".input"),
+                                    error);
+    EXPECT_TRUE(script) << error;
+    return script;
+}
+
+// Stage 21's flight takes both keys and passes both gates on the way to the goal. A retry closes
+// the gates again and holds them closed until their keys are flown through once more: the stage
+// generator hands every gate to the start line's animation reset.
+TEST(StageGates, TheRetryClosesEveryGateUntilItsKeyIsTakenAgain) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Stage_21")) << h.lastError();
+    auto script = committedFlight("Stage_21");
+    ASSERT_TRUE(script);
+    auto* goal = h.findComponent<Clear>();
+    auto* start = h.findComponent<StartLine>();
+    ASSERT_TRUE(goal && start);
+    const char* const gates[] = {"Objects/LockedGate1", "Objects/LockedGate2"};
+    auto bars = [&](const std::string& gate) { return h.find(gate + "/Gate/Bars")->position().y; };
+    h.step();
+    const float closed[] = {bars(gates[0]), bars(gates[1])};
+
+    for (int frame = 0; frame < 90 * 30 && !goal->GameClear; ++frame) h.step(1, *script);
+    ASSERT_TRUE(goal->GameClear);
+    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(bars(gates[i]), closed[i] + 4.2f) << gates[i];
+
+    start->ResetGame();
+    h.step(30);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(bars(gates[i]), closed[i]) << gates[i];
+        EXPECT_EQ(
+            h.component<platform::Animator>(std::string(gates[i]) + "/Gate")->getFloat("playSpeed"),
+            0.0f);
+    }
+    // Flown through again, the first key raises its gate again.
+    h.find("StageRun/Character/MainBody")->setPosition({18, 2, 0});
+    h.step(30);
+    EXPECT_FLOAT_EQ(bars(gates[0]), closed[0] + 4.2f);
+    EXPECT_FLOAT_EQ(bars(gates[1]), closed[1]);
+    EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+}
+
+// Stage 22's flight climbs its tower past three spinning monsters, and each stands still while
+// the character is inside its zone.
+TEST(StageHaltZones, EachMonsterOfTheTowerHaltsWhileTheFlightPassesIt) {
+    support::Harness h;
+    ASSERT_TRUE(h.loadScene("Stage_22")) << h.lastError();
+    auto script = committedFlight("Stage_22");
+    ASSERT_TRUE(script);
+    auto* goal = h.findComponent<Clear>();
+    ASSERT_TRUE(goal);
+    const char* const monsters[] = {"Low", "Middle", "High"};
+    bool halted[3] = {false, false, false};
+    for (int frame = 0; frame < 90 * 30 && !goal->GameClear; ++frame) {
+        h.step(1, *script);
+        for (int i = 0; i < 3; ++i) {
+            auto* spin = h.component<platform::Animator>(std::string("Objects/") + monsters[i]);
+            auto* zone = h.component<RotationStopZone>(std::string("Objects/HaltZone") +
+                                                       std::to_string(i + 1));
+            halted[i] = halted[i] ||
+                        (zone->insideObjectsCount == 1 && spin->getFloat("RotationSpeed") == 0.0f);
+        }
+    }
+    ASSERT_TRUE(goal->GameClear);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(halted[i]) << monsters[i];
+}
+
+// A stage's result menu leads on through its own series: a normal stage asks for the stars the
+// menu's button of the next stage asks for, a trophy stage leads to the next trophy stage, and
+// the last trophy stage offers no next stage at all.
+TEST(StageSeries, TheNextStageButtonLeadsThroughItsOwnSeries) {
+    const char* const next = "StageRun/Interface/ResultMenu/Panel/NextStage";
+    {
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene("Stage_10")) << h.lastError();
+        auto* gm = h.findComponent<GameManager>();
+        ASSERT_TRUE(gm);
+        EXPECT_TRUE(gm->NotAllow);
+        // Stage 11 opens with 18 stars in stages 1 to 10: 10 × 2.7 + SpecialNumber = 18.
+        EXPECT_FLOAT_EQ(10 * 2.7f + float(gm->SpecialNumber), 18.0f);
+    }
+    {
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene("Trophy_1")) << h.lastError();
+        auto* gm = h.findComponent<GameManager>();
+        ASSERT_TRUE(gm && h.findComponent<Clear>()->TrophyMode);
+        h.scene()->findPath("StageRun/Interface/ResultMenu")->setActive(true);
+        auto* button = h.scene()->findPath(next)->getComponent<platform::UiButton>();
+        ASSERT_TRUE(button && button->press());
+        EXPECT_EQ(gm->SceneNumberForAD, "Trophy_2");
+        EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+    }
+    {
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene("Trophy_6")) << h.lastError();
+        EXPECT_FALSE(h.scene()->findPath(next)->activeSelf());
+    }
+}
+
+}  // namespace
