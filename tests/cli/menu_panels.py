@@ -3,8 +3,9 @@
 headless.
 
     menu_panels.py locked EXE WORK
-        Stage 1 cleared with 2 stars opens stage 2 in the record, but the star rule keeps its
-        button locked: a press on it stays in the menu and shakes the lock.
+        Stage 4 is open in the record, but 2 stars of stages 1 to 3 are short of the 4 the star
+        rule asks for, so its button is locked: a press on it stays in the menu and shakes the
+        lock.
     menu_panels.py name EXE WORK
         45 stars show the player's name on the bronze trophy: a 24-character name stays inside
         its box, clear of the trophy icon and of the panel beside it.
@@ -71,25 +72,26 @@ def tap(frame, at, finger=5):
 
 
 def locked(exe, work):
-    def two_stars_on_stage_1(record):
+    def stage_4_open_with_2_stars(record):
         record["stageStarCount"][0] = 2
-        record["stageList"][0] = record["stageList"][1] = True
+        for i in range(4):
+            record["stageList"][i] = True
 
-    prepare(exe, work, two_stars_on_stage_1)
+    prepare(exe, work, stage_4_open_with_2_stars)
     start = tap(menu_screen.AFTER_FADE, menu_screen.START_GAME)
     press = 50
-    lock = menu_screen.screen_box("Canvas/StageMenu/Stages/Stage_2/Locked")
+    lock = menu_screen.screen_box("Canvas/StageMenu/Stages/Stage_4/Locked")
     box = (lock[0] - 20, lock[1] - 10, lock[2] + 20, lock[3] + 10)
     still, shot_still = run(exe, work, "still", start, press + 4)
-    expect(not menu_screen.is_open(shot_still, 2), "stage 2's button shows no lock")
-    pressed, shot = run(exe, work, "pressed", start + tap(press, menu_screen.stage_button(2)),
+    expect(not menu_screen.is_open(shot_still, 4), "stage 4's button shows no lock")
+    pressed, shot = run(exe, work, "pressed", start + tap(press, menu_screen.stage_button(4)),
                         press + 4)
-    expect(pressed["scene"] == "Menu", f"a press on the locked stage 2 opened {pressed['scene']}")
+    expect(pressed["scene"] == "Menu", f"a press on the locked stage 4 opened {pressed['scene']}")
     expect(shot.region(box) != shot_still.region(box), "the lock does not shake when pressed")
     # Once the lock has shaken it is back where it was.
-    later, shot_later = run(exe, work, "later", start + tap(press, menu_screen.stage_button(2)),
+    later, shot_later = run(exe, work, "later", start + tap(press, menu_screen.stage_button(4)),
                             press + 40)
-    expect(later["scene"] == "Menu", f"the locked stage 2 opened {later['scene']} later")
+    expect(later["scene"] == "Menu", f"the locked stage 4 opened {later['scene']} later")
     still_later, shot_still_later = run(exe, work, "still-later", start, press + 40)
     expect(shot_later.region(box) == shot_still_later.region(box),
            "the lock does not come back to rest")

@@ -20,19 +20,19 @@ bool press(support::Harness& h, const std::string& path) {
 // menu, shakes its lock and clunks, at the volume setting of the moment.
 TEST(MenuStageButtons, ALockedStageRefusesItsPress) {
     support::Harness h;
-    // Stage 1 cleared with 2 stars opens stage 2 in the record; the star rule asks for 3.
+    // Stage 4 is open in the record, but 2 stars of stages 1 to 3 are short of the 4 it asks for.
     DataSetting record;
     record.Volume = 5;
     record.stageStarCount[0] = 2;
-    record.stageList[0] = record.stageList[1] = true;
+    for (int i = 0; i < 4; ++i) record.stageList[i] = true;
     ASSERT_TRUE(h.storeSavedGame("file.dat", record.ToJson()));
     ASSERT_TRUE(h.loadScene("Menu")) << h.lastError();
     h.step(45);
-    const std::string stage2 = "Canvas/StageMenu/Stages/Stage_2";
+    const std::string stage4 = "Canvas/StageMenu/Stages/Stage_4";
     ASSERT_TRUE(press(h, "Canvas/MainMenu/StartGame"));
-    ASSERT_TRUE(h.scene()->findPath(stage2 + "/Locked")->activeSelf()) << "stage 2 shows no lock";
-    ASSERT_TRUE(press(h, stage2));
-    platform::SceneObject* lock = h.scene()->findPath(stage2 + "/Locked");
+    ASSERT_TRUE(h.scene()->findPath(stage4 + "/Locked")->activeSelf()) << "stage 4 shows no lock";
+    ASSERT_TRUE(press(h, stage4));
+    platform::SceneObject* lock = h.scene()->findPath(stage4 + "/Locked");
     EXPECT_TRUE(lock->getComponent<platform::Animator>()->isInState("LockShaking"));
     const platform::SoundSource* clunk = lock->getComponent<platform::SoundSource>();
     EXPECT_TRUE(clunk->isPlaying());

@@ -20,7 +20,8 @@ DataSetting silentRecord() {
     DataSetting record;
     record.Volume = 0;
     record.stageStarCount[0] = 2;
-    record.stageList[0] = record.stageList[1] = true;
+    // Stage 4 open in the record but locked: 2 stars are short of the 4 it asks for.
+    for (int i = 0; i < 4; ++i) record.stageList[i] = true;
     return record;
 }
 
@@ -72,7 +73,7 @@ TEST(VolumeSetting, AtVolumeZeroTheMenuPlaysNothingAloud) {
         "Canvas/SettingMenu/Panel/Sensitive/Down",
         "Canvas/SettingMenu/Back",
         "Canvas/MainMenu/StartGame",
-        "Canvas/StageMenu/Stages/Stage_2",  // locked: refused with its sound
+        "Canvas/StageMenu/Stages/Stage_4",  // locked: refused with its sound
         "Canvas/StageMenu/Back",
     };
     for (const std::string& path : presses) {
