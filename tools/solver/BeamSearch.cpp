@@ -41,9 +41,10 @@ BeamSearch::BeamSearch(StageSim& sim, Workers& workers, const ProgressField& fie
                        Settings settings)
     : sim_(sim), workers_(workers), field_(field), settings_(settings) {}
 
-std::vector<int> BeamSearch::widths(bool human) {
-    if (human) return {16, 48, 128};
-    return {16, 48, 128};
+std::vector<int> BeamSearch::widths() {
+    // The second, wider pass rarely finds more than a tenth of a second; a third would cost as
+    // much again as both.
+    return {24, 64};
 }
 
 std::vector<Segment> BeamSearch::choices() const {
@@ -78,7 +79,7 @@ bool BeamSearch::run(Result& result, std::string& error,
     result.timeline = Timeline(sim_.firstFrame());
     result.end = sim_.state();
     result.bestDistance = field_.distance(result.end.position);
-    const std::vector<int> w = widths(settings_.human);
+    const std::vector<int> w = widths();
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (!pass(int(i), w[i], result, error, report)) return false;
         if (result.outOfTime) break;
@@ -147,7 +148,7 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
             Progress p;
             p.elapsed = t;
             p.pass = index + 1;
-            p.passes = int(widths(settings_.human).size());
+            p.passes = int(widths().size());
             p.round = round;
             p.frame = outcomes.empty() ? 0 : outcomes[0].end.frame;
             p.cleared = result.cleared;

@@ -52,7 +52,7 @@ public:
              const std::function<void(const Progress&)>& report);
 
     // The passes' beam widths.
-    static std::vector<int> widths(bool human);
+    static std::vector<int> widths();
     // The segments a kept point may try next.
     std::vector<Segment> choices() const;
 

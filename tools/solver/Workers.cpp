@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -170,6 +171,9 @@ Workers::~Workers() {
 
 bool Workers::start(std::string& error) {
     ::signal(SIGPIPE, SIG_IGN);
+    // A saved point outlives the point it was forked from; it comes back to us, not to init,
+    // to be reaped.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     void* memory =
         ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
