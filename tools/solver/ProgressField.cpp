@@ -72,6 +72,9 @@ bool worldShape(const platform::Collider& c, Shape& out) {
     return true;
 }
 
+// The cost of a metre inside a wall: 100 m a cell.
+constexpr float kThroughWall = 500.0f;
+
 bool inside(const std::vector<Vec2>& polygon, Vec2 p) {
     bool in = false;
     for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
@@ -210,9 +213,12 @@ void ProgressField::search(float clearance) {
                 if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width_ || ny >= height_)
                     continue;
                 const std::size_t j = std::size_t(index(nx, ny));
-                if (cells_[j] == Solid || cells_[j] == Hazard) continue;
                 const float step = (dx != 0 && dy != 0 ? 1.4142136f : 1.0f) * cellSize;
-                const float next = d + step * cost(j);
+                // Through a wall only at a price no path around one reaches, so that a goal
+                // walled in (or opened later by a breakable) still ranks runs by how near they
+                // come.
+                const bool blocked = cells_[j] == Solid || cells_[j] == Hazard;
+                const float next = d + step * (blocked ? kThroughWall : cost(j));
                 if (next < distance_[j]) {
                     distance_[j] = next;
                     open.push({next, int(j)});
@@ -224,19 +230,23 @@ void ProgressField::search(float clearance) {
 float ProgressField::distance(Vec2 p) const {
     const int x = int(std::floor((p.x - origin_.x) / cellSize));
     const int y = int(std::floor((p.y - origin_.y) / cellSize));
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return unreachable;
+    auto free = [&](int cx, int cy) {
+        const Cell k = cells_[std::size_t(index(cx, cy))];
+        return k != Solid && k != Hazard;
+    };
+    if (free(x, y)) return distance_[std::size_t(index(x, y))];
     // A centre that the grid puts inside a wall's edge takes its free neighbour's distance.
     float best = unreachable;
-    for (int r = 0; r <= 3 && best >= unreachable; ++r)
+    for (int r = 1; r <= 3 && best >= unreachable; ++r)
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx) {
                 const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-                const float d = distance_[std::size_t(index(nx, ny))];
-                if (d < unreachable)
-                    best =
-                        std::min(best, d + float(std::max(std::abs(dx), std::abs(dy))) * cellSize);
+                if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_ || !free(nx, ny)) continue;
+                best = std::min(best, distance_[std::size_t(index(nx, ny))] +
+                                          float(std::max(std::abs(dx), std::abs(dy))) * cellSize);
             }
-    return best;
+    return best < unreachable ? best : distance_[std::size_t(index(x, y))];
 }
 
 }  // namespace solver

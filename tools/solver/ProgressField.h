@@ -22,11 +22,14 @@ class ProgressField {
 public:
     static constexpr float cellSize = 0.2f;  // m
     static constexpr float unreachable = 1e6f;
+    // A distance past this one crosses a wall: no free path leads to the goal.
+    static constexpr float walledOff = 300.0f;
 
     // `goal` is the goal's scene object; `clearance` the character's radius, m.
     void build(const platform::Scene& scene, const platform::SceneObject& goal, float clearance);
 
-    // Path length (weighted) from `p` to the goal, m; `unreachable` when no path leads there.
+    // Path length (weighted) from `p` to the goal, m; `unreachable` outside the grid. A point
+    // walled off from the goal gets the length through the walls, far above any free path.
     float distance(platform::Vec2 p) const;
 
     int width() const { return width_; }

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     solver::ProgressField field;
     const Clear* goal = sim.scene().findComponent<Clear>();
     field.build(sim.scene(), goal->object(), characterRadius(sim.player()));
-    if (field.distance(sim.state().position) >= solver::ProgressField::unreachable)
+    if (field.distance(sim.state().position) >= solver::ProgressField::walledOff)
         std::printf("%s: no free path from the start to the goal; searching anyway\n",
                     options.scene.c_str());
 
