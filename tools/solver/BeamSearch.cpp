@@ -41,12 +41,6 @@ BeamSearch::BeamSearch(StageSim& sim, Workers& workers, const ProgressField& fie
                        Settings settings)
     : sim_(sim), workers_(workers), field_(field), settings_(settings) {}
 
-std::vector<int> BeamSearch::widths() {
-    // The second, wider pass rarely finds more than a tenth of a second; a third would cost as
-    // much again as both.
-    return {24, 64};
-}
-
 std::vector<Segment> BeamSearch::choices() const {
     std::vector<Segment> out;
     const int frames = settings_.human ? kHumanFrames : kSolverFrames;
@@ -79,7 +73,7 @@ bool BeamSearch::run(Result& result, std::string& error,
     result.timeline = Timeline(sim_.firstFrame());
     result.end = sim_.state();
     result.bestDistance = field_.distance(result.end.position);
-    const std::vector<int> w = widths();
+    const std::vector<int>& w = settings_.widths;
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (!pass(int(i), w[i], result, error, report)) return false;
         if (result.outOfTime) break;
@@ -148,7 +142,7 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
             Progress p;
             p.elapsed = t;
             p.pass = index + 1;
-            p.passes = int(widths().size());
+            p.passes = int(settings_.widths.size());
             p.round = round;
             p.frame = outcomes.empty() ? 0 : outcomes[0].end.frame;
             p.cleared = result.cleared;

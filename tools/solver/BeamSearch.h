@@ -16,13 +16,15 @@ namespace solver {
 // points ranked by how far the goal still is along the stage's free space (ProgressField), the
 // best few kept, the rest dropped with the runs that died, stuck or ran out of time. A run that
 // reaches the goal ends its pass: every run of a round is as old as the others, so none of
-// the pass can reach it sooner. Several passes with wider beams follow; the best clear wins.
+// the pass can reach it sooner. A second, wider pass follows (rarely more than a tenth of a
+// second better; a third would cost as much again as both); the best clear wins.
 class BeamSearch {
 public:
     struct Settings {
-        bool human = false;      // held inputs, few stick travels, a reaction delay
-        std::uint64_t seed = 1;  // the ranking's tie noise in passes after the first
-        double seconds = 300;    // wall-clock budget
+        bool human = false;                  // held inputs, few stick travels, a reaction delay
+        std::uint64_t seed = 1;              // the ranking's tie noise in passes after the first
+        double seconds = 300;                // wall-clock budget
+        std::vector<int> widths = {24, 64};  // the passes' beam widths, in order
     };
 
     struct Progress {
@@ -51,8 +53,6 @@ public:
     bool run(Result& result, std::string& error,
              const std::function<void(const Progress&)>& report);
 
-    // The passes' beam widths.
-    static std::vector<int> widths();
     // The segments a kept point may try next.
     std::vector<Segment> choices() const;
 

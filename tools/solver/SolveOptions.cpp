@@ -19,7 +19,7 @@ bool number(const std::string& text, T& out) {
 
 const char* SolveOptions::usage() {
     return "usage: skyrotor_solve SCENE OUT.input [--scene-file PATH] [--minutes M] [--cores N]\n"
-           "                      [--seed S] [--human]\n"
+           "                      [--seed S] [--beam W,W...] [--human]\n"
            "Searches the stage's controls until the character reaches the goal and writes the\n"
            "best run as an input script. Exit status: 0 cleared, 1 not cleared in the budget\n"
            "(the run that came closest is written), 2 a mistake on the command line.\n";
@@ -62,6 +62,25 @@ bool SolveOptions::parse(const std::vector<std::string>& args, SolveOptions& out
             if (!number(v, out.seed)) {
                 error = "--seed needs a whole number 0 or more, got \"" + v + "\"";
                 return false;
+            }
+        } else if (a == "--beam") {
+            if (!value(v)) return false;
+            out.beams.clear();
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t comma = v.find(',', from);
+                int width = 0;
+                if (!number(v.substr(from, comma - from), width) || width < 1 || width > 1024 ||
+                    out.beams.size() >= 8) {
+                    error =
+                        "--beam needs up to 8 widths from 1 to 1024, separated by commas, "
+                        "got \"" +
+                        v + "\"";
+                    return false;
+                }
+                out.beams.push_back(width);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
             }
         } else if (a.starts_with("--")) {
             error = "unknown option " + a;

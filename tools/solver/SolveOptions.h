@@ -9,7 +9,7 @@ namespace solver {
 
 // The solver's command line:
 //   skyrotor_solve SCENE OUT.input [--scene-file PATH] [--minutes M] [--cores N] [--seed S]
-//                  [--human]
+//                  [--beam W,W...] [--human]
 struct SolveOptions {
     std::string scene;
     std::filesystem::path out;
@@ -18,6 +18,7 @@ struct SolveOptions {
     int cores = 4;
     std::uint64_t seed = 1;
     bool human = false;
+    std::vector<int> beams = {24, 64};  // the passes' beam widths
 
     // False with a message on a mistake.
     static bool parse(const std::vector<std::string>& args, SolveOptions& out, std::string& error);

@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     settings.human = options.human;
     settings.seed = options.seed;
     settings.seconds = options.minutes * 60;
+    settings.widths = options.beams;
     solver::BeamSearch search(sim, workers, field, settings);
     solver::BeamSearch::Result result;
     const bool ran = search.run(result, error, [&](const solver::BeamSearch::Progress& p) {

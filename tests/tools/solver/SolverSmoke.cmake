@@ -3,23 +3,27 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-function(solve status out)
-  execute_process(COMMAND "${SOLVE}" ${ARGN} RESULT_VARIABLE s OUTPUT_VARIABLE o ERROR_VARIABLE e)
+# Runs the solver in the folder `dir`.
+function(solve dir status out)
+  file(MAKE_DIRECTORY "${dir}")
+  execute_process(COMMAND "${SOLVE}" ${ARGN} WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE s OUTPUT_VARIABLE o ERROR_VARIABLE e)
   set(${status} "${s}" PARENT_SCOPE)
   set(${out} "${o}${e}" PARENT_SCOPE)
 endfunction()
 
 if(CASE STREQUAL "corridor")
-  # Cleared, and the same file whatever the cores.
+  # Cleared, and the same file whatever the cores (narrow beams keep it short). Each run writes
+  # run.input in its own folder, so that the replay commands in their heads are the same too.
   foreach(cores 1 2)
-    solve(status out Corridor "${WORK}/run${cores}.input" --scene-file "${FIXTURES}/Corridor.json"
-          --cores ${cores} --minutes 2)
+    solve("${WORK}/cores${cores}" status out Corridor run.input
+          --scene-file "${FIXTURES}/Corridor.json" --cores ${cores} --beam 4,8 --minutes 2)
     if(NOT status EQUAL 0 OR NOT out MATCHES "Corridor: cleared at frame")
       message(FATAL_ERROR "--cores ${cores}: exit ${status}\n${out}")
     endif()
   endforeach()
-  file(READ "${WORK}/run1.input" one)
-  file(READ "${WORK}/run2.input" two)
+  file(READ "${WORK}/cores1/run.input" one)
+  file(READ "${WORK}/cores2/run.input" two)
   if(NOT one STREQUAL two)
     message(FATAL_ERROR "one core and two found different runs:\n${one}\n---\n${two}")
   endif()
@@ -28,16 +32,17 @@ if(CASE STREQUAL "corridor")
     message(FATAL_ERROR "no replay command in the run:\n${one}")
   endif()
   execute_process(COMMAND "${SKYROTOR}" --headless --scene-file "${FIXTURES}/Corridor.json"
-                          --seed 1 --frames ${CMAKE_MATCH_1} --input "${WORK}/run1.input"
+                          --seed 1 --frames ${CMAKE_MATCH_1} --input run.input
                           --data-dir "${WORK}/data" --report -
+                  WORKING_DIRECTORY "${WORK}/cores1"
                   RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_QUIET)
   string(JSON clear ERROR_VARIABLE jsonError GET "${report}" run GameClear)
   if(NOT status EQUAL 0 OR NOT clear STREQUAL "ON")
     message(FATAL_ERROR "the replay did not reach the goal (exit ${status}):\n${report}")
   endif()
 elseif(CASE STREQUAL "walled")
-  solve(status out Walled "${WORK}/closest.input" --scene-file "${FIXTURES}/Walled.json"
-        --cores 2 --minutes 0.1)
+  solve("${WORK}" status out Walled closest.input --scene-file "${FIXTURES}/Walled.json"
+        --cores 2 --beam 4,8 --minutes 0.2)
   if(NOT status EQUAL 1 OR NOT out MATCHES "Walled: not cleared")
     message(FATAL_ERROR "expected exit 1, got ${status}\n${out}")
   endif()
@@ -47,10 +52,11 @@ elseif(CASE STREQUAL "walled")
   endif()
 elseif(CASE STREQUAL "usage")
   set(cases "" "OnlyScene" "A|b.input|--cores|0" "A|b.input|--minutes|x" "A|b.input|--bogus"
-            "../A|b.input" "A|b.input|--scene-file|${WORK}/missing.json")
+            "A|b.input|--beam|4,,8" "A|b.input|--beam|0" "../A|b.input"
+            "A|b.input|--scene-file|${WORK}/missing.json")
   foreach(c IN LISTS cases)
     string(REPLACE "|" ";" args "${c}")
-    solve(status out ${args})
+    solve("${WORK}" status out ${args})
     if(NOT status EQUAL 2 OR NOT out MATCHES "skyrotor_solve: ")
       message(FATAL_ERROR "\"${c}\": expected exit 2 with a message, got ${status}\n${out}")
     endif()
