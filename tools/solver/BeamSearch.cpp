@@ -30,8 +30,8 @@ float noise(std::uint64_t seed, int pass, std::size_t slot) {
     return float(x % 1000) / 1000.0f;
 }
 
+// A kept run: saved point i of the workers holds the run of beam entry i.
 struct Kept {
-    int point = 0;
     Timeline timeline;
 };
 
@@ -84,7 +84,7 @@ bool BeamSearch::run(Result& result, std::string& error,
 bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
                       const std::function<void(const Progress&)>& report) {
     if (!workers_.restart(error)) return false;
-    std::vector<Kept> beam{{0, Timeline(sim_.firstFrame())}};
+    std::vector<Kept> beam{{Timeline(sim_.firstFrame())}};
     const std::vector<Segment> options = choices();
     double lastReport = 0;
     for (int round = 0; !beam.empty(); ++round) {
@@ -167,10 +167,9 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
                 int(std::floor(s.position.x / 0.4f)), int(std::floor(s.position.y / 0.4f)),
                 int(std::floor(s.velocity.x / 1.0f)), int(std::floor(s.velocity.y / 1.0f)));
             if (!taken.emplace(box, true).second) continue;
-            Segment kept = segments[i];
             nextFrom.push_back(from[i]);
-            nextSegments.push_back(kept);
-            next.push_back({int(next.size()), timelineOf(i)});
+            nextSegments.push_back(segments[i]);
+            next.push_back({timelineOf(i)});
         }
         if (next.empty()) break;
         if (!workers_.advance(nextFrom, nextSegments, error)) return false;
