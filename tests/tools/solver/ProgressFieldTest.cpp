@@ -8,9 +8,9 @@
 
 namespace {
 
-// A room from x = -5 to 25 and y = 0 to 8, the goal's trigger at x = 20 (1 m wide, 2 m high), and one obstacle
-// standing on the floor at x = 10, 1 m wide and `height` high, with `tag`; `caged` boxes the goal
-// off from the rest by a wall from the floor to the ceiling.
+// A room from x = -5 to 25 and y = 0 to 8, the goal's trigger at x = 20 (1 m wide, 2 m high), and
+// one obstacle standing on the floor at x = 10, 1 m wide and `height` high, with `tag`; `caged`
+// boxes the goal off from the rest by a wall from the floor to the ceiling.
 std::string stage(float height, const char* tag, bool caged) {
     std::string s = R"({"objects": [
       {"name": "Goal", "position": [20, 0], "components": [
