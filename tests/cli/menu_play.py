@@ -6,7 +6,8 @@
     menu_play.py banner EXE WORK
 
 The run starts where a player starts, in the menu (no --scene): START GAME, the Stage_1 button,
-Stage_1's committed flight to the goal, QUIT in the result menu and the close button of the
+Stage_1's committed human-mode run to the goal (its three stars open stage 2; the hand-made
+flight's two would not), QUIT in the result menu and the close button of the
 interstitial that the return to the menu is due to show. Back in the menu, the report's menu
 section and a screenshot of the stage selection must show the stars won; a second process on the
 same data path must show them too, and a first visit shows them unlit.
@@ -35,11 +36,11 @@ import menu_screen  # noqa: E402
 from checks import expect, fail  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
-FLIGHT = HERE.parent / "runs" / "Stage_1.input"
-OUTCOME = json.loads((HERE.parent / "runs" / "Stage_1.outcome.json").read_text())
+FLIGHT = HERE.parent / "runs" / "Stage_1.human.input"
+OUTCOME = json.loads((HERE.parent / "runs" / "Stage_1.human.outcome.json").read_text())
 
 # A tap's finger ends in the frame after its down, which presses the Stage_1 button; the stage is
-# live from the frame after that. Its committed flight counts its frames from the stage's first.
+# live from the frame after that. Its committed run counts its frames from the stage's first.
 STAGE_PRESS = 50
 STAGE_FIRST_FRAME = STAGE_PRESS + 2
 GOAL_FRAME = STAGE_FIRST_FRAME - 1 + OUTCOME["goalFrame"]

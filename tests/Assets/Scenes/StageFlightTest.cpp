@@ -13,6 +13,7 @@
 
 #include "Clear.h"
 #include "DataManager.h"
+#include "PlayerControl.h"
 #include "StartLine.h"
 #include "platform/input/InputScript.h"
 #include "support/Autopilot.h"
@@ -217,11 +218,13 @@ void PrintTo(const Flight& flight, std::ostream* out) {
     *out << flight.scene;
 }
 
-std::filesystem::path runFile(const Flight& flight) {
-    return runsDir() / (std::string(flight.scene) + ".input");
+// A run's files are named after its stage and, for the solver's runs, their kind:
+// Stage_1.input, Stage_1.solver.input, Stage_1.human.input, each with its .outcome.json.
+std::filesystem::path runFile(const std::string& run) {
+    return runsDir() / (run + ".input");
 }
-std::filesystem::path outcomeFile(const Flight& flight) {
-    return runsDir() / (std::string(flight.scene) + ".outcome.json");
+std::filesystem::path outcomeFile(const std::string& run) {
+    return runsDir() / (run + ".outcome.json");
 }
 
 // Where a flight ends, as recorded beside its input: the frame the goal is reached on, the stars,
@@ -245,11 +248,11 @@ nlohmann::json toJson(const Outcome& outcome) {
             {"stateHash", outcome.stateHash}};
 }
 
-// Replays the script on the flight's stage until the goal, 30 frames on, and checks the save
-// record and the log on the way; `outcome` is taken on the frame the goal is reached.
-void replay(const Flight& flight, platform::InputScript& script, Outcome& outcome) {
+// Replays the script on the stage until the goal, 30 frames on, and checks the save record and
+// the log on the way; `outcome` is taken on the frame the goal is reached.
+void replay(const std::string& scene, platform::InputScript& script, Outcome& outcome) {
     support::Harness harness;
-    ASSERT_TRUE(harness.loadScene(flight.scene)) << harness.lastError();
+    ASSERT_TRUE(harness.loadScene(scene)) << harness.lastError();
     auto* goal = harness.findComponent<Clear>();
     auto* start = harness.findComponent<StartLine>();
     ASSERT_TRUE(goal && start);
@@ -272,13 +275,37 @@ void replay(const Flight& flight, platform::InputScript& script, Outcome& outcom
 
     DataManager* data = DataManager::Instance();
     ASSERT_NE(data, nullptr);
-    const std::size_t i = std::size_t(flight.stageNumber - 1);
-    const bool trophy = std::string(flight.scene).rfind("Trophy_", 0) == 0;
+    const std::size_t i = std::size_t(goal->StageNumber - 1);
+    const bool trophy = scene.rfind("Trophy_", 0) == 0;
     const DataSetting& record = data->dataSetting;
     EXPECT_EQ((trophy ? record.TrophyStageStarCount : record.stageStarCount)[i], outcome.stars);
     EXPECT_EQ((trophy ? record.TrophyStageBestTime : record.stageBestTime)[i],
               outcome.remainingTime);
     EXPECT_EQ(harness.warningCount() + harness.errorCount(), 0) << harness.logText();
+}
+
+// Replays the committed run and compares where it ends with its committed outcome.
+void replaysAsRecorded(const std::string& scene, const std::string& run) {
+    std::string error;
+    auto script = platform::InputScript::load(runFile(run), error);
+    ASSERT_TRUE(script) << error;
+    std::ifstream in(outcomeFile(run));
+    ASSERT_TRUE(in) << "no recorded outcome " << outcomeFile(run);
+    const nlohmann::json expected = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(expected.is_object()) << outcomeFile(run) << " is not a JSON object";
+
+    Outcome outcome;
+    ASSERT_NO_FATAL_FAILURE(replay(scene, *script, outcome));
+    EXPECT_GE(outcome.stars, 1);
+    EXPECT_GT(outcome.remainingTime, 0.0f);
+    const nlohmann::json actual = toJson(outcome);
+    SCOPED_TRACE("the run no longer ends as recorded in " + outcomeFile(run).string() +
+                 "; if the change is meant, record the runs again (tests/runs/README.md)");
+    EXPECT_EQ(actual["goalFrame"], expected.value("goalFrame", nlohmann::json()));
+    EXPECT_EQ(actual["stars"], expected.value("stars", nlohmann::json()));
+    EXPECT_EQ(timeText(outcome.remainingTime),
+              expected.value("remainingTime", nlohmann::json()).dump());
+    EXPECT_EQ(actual["stateHash"], expected.value("stateHash", nlohmann::json()));
 }
 
 class StageFlight : public testing::TestWithParam<Flight> {};
@@ -288,27 +315,7 @@ class StageFlight : public testing::TestWithParam<Flight> {};
 // stage moves the goal frame, the time or at least the hash, and fails here until the flights
 // are recorded again (tests/runs/README.md).
 TEST_P(StageFlight, ScriptedFlightReachesTheGoal) {
-    const Flight& flight = GetParam();
-    std::string error;
-    auto script = platform::InputScript::load(runFile(flight), error);
-    ASSERT_TRUE(script) << error;
-    std::ifstream in(outcomeFile(flight));
-    ASSERT_TRUE(in) << "no recorded outcome " << outcomeFile(flight);
-    const nlohmann::json expected = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_TRUE(expected.is_object()) << outcomeFile(flight) << " is not a JSON object";
-
-    Outcome outcome;
-    ASSERT_NO_FATAL_FAILURE(replay(flight, *script, outcome));
-    EXPECT_GE(outcome.stars, 1);
-    EXPECT_GT(outcome.remainingTime, 0.0f);
-    const nlohmann::json actual = toJson(outcome);
-    SCOPED_TRACE("the flight no longer ends as recorded in " + outcomeFile(flight).string() +
-                 "; if the change is meant, record the flights again (tests/runs/README.md)");
-    EXPECT_EQ(actual["goalFrame"], expected.value("goalFrame", nlohmann::json()));
-    EXPECT_EQ(actual["stars"], expected.value("stars", nlohmann::json()));
-    EXPECT_EQ(timeText(outcome.remainingTime),
-              expected.value("remainingTime", nlohmann::json()).dump());
-    EXPECT_EQ(actual["stateHash"], expected.value("stateHash", nlohmann::json()));
+    replaysAsRecorded(GetParam().scene, GetParam().scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StageFlight, testing::ValuesIn(flights()),
@@ -364,18 +371,123 @@ TEST(StageFlightRecorder, RecordsFlightsWhenAsked) {
                    std::to_string(result.frames) + "\n" + pilot.recording().toText();
         }
         std::filesystem::create_directories(runsDir());
-        std::ofstream(runFile(flight)) << text;
+        std::ofstream(runFile(flight.scene)) << text;
 
         // The outcome comes from the saved file, played the way the check plays it.
         std::string error;
-        auto script = platform::InputScript::load(runFile(flight), error);
+        auto script = platform::InputScript::load(runFile(flight.scene), error);
         ASSERT_TRUE(script) << error;
         Outcome outcome;
-        ASSERT_NO_FATAL_FAILURE(replay(flight, *script, outcome)) << flight.scene;
-        std::ofstream(outcomeFile(flight)) << toJson(outcome).dump(2) << "\n";
+        ASSERT_NO_FATAL_FAILURE(replay(flight.scene, *script, outcome)) << flight.scene;
+        std::ofstream(outcomeFile(flight.scene)) << toJson(outcome).dump(2) << "\n";
         std::cout << flight.scene << ": goal at frame " << outcome.goalFrame << ", "
                   << outcome.stars << " stars, " << timeText(outcome.remainingTime)
                   << " s left, state " << outcome.stateHash << "\n";
+    }
+}
+
+// The stages the game ships: every stage and gallery scene of the assets. Each must have a run
+// the solver found and one in its human mode (scripts/solve-runs writes them).
+struct SolvedRun {
+    std::string scene;
+    std::string kind;  // "solver" or "human"
+    std::string file() const { return scene + "." + kind; }
+};
+
+void PrintTo(const SolvedRun& run, std::ostream* out) {
+    *out << run.file();
+}
+
+std::vector<SolvedRun> solvedRuns() {
+    std::vector<std::string> scenes;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(support::Harness::assetsDir() / "Scenes")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".json" &&
+            (name.starts_with("Stage_") || name.starts_with("Trophy_") ||
+             name.starts_with("Gallery_")))
+            scenes.push_back(name);
+    }
+    std::sort(scenes.begin(), scenes.end());
+    std::vector<SolvedRun> runs;
+    for (const std::string& scene : scenes)
+        for (const char* kind : {"solver", "human"}) runs.push_back({scene, kind});
+    return runs;
+}
+
+class SolvedStage : public testing::TestWithParam<SolvedRun> {};
+
+// The game itself proves each shipped stage can be cleared: the solver's best run and the best
+// run of its human mode (inputs held 0.25 s, a reaction delay) both reach the goal where they
+// were pinned. A stage without them fails here.
+TEST_P(SolvedStage, CommittedRunReachesTheGoal) {
+    replaysAsRecorded(GetParam().scene, GetParam().file());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SolvedStage, testing::ValuesIn(solvedRuns()),
+                         [](const testing::TestParamInfo<SolvedRun>& info) {
+                             return info.param.scene + "_" + info.param.kind;
+                         });
+
+// Not a check: with SKYROTOR_PIN_SOLVED_RUNS set, replays every committed solver and human-mode
+// run and writes where it ends to its .outcome.json (scripts/solve-runs does this after solving
+// the stages again).
+TEST(SolvedStageRecorder, PinsOutcomesWhenAsked) {
+    if (!std::getenv("SKYROTOR_PIN_SOLVED_RUNS")) GTEST_SKIP() << "set SKYROTOR_PIN_SOLVED_RUNS";
+    for (const SolvedRun& run : solvedRuns()) {
+        if (!std::filesystem::exists(runFile(run.file()))) {
+            std::cout << run.file() << ": no run to pin\n";
+            continue;
+        }
+        std::string error;
+        auto script = platform::InputScript::load(runFile(run.file()), error);
+        ASSERT_TRUE(script) << error;
+        Outcome outcome;
+        ASSERT_NO_FATAL_FAILURE(replay(run.scene, *script, outcome)) << run.file();
+        std::ofstream(outcomeFile(run.file())) << toJson(outcome).dump(2) << "\n";
+        std::cout << run.file() << ": goal at frame " << outcome.goalFrame << ", " << outcome.stars
+                  << " stars, " << timeText(outcome.remainingTime) << " s left\n";
+    }
+}
+
+// Stage_1's gold is a good player's: the two keys a newcomer holds (the lift and the stick to
+// the right, from the first frame the character can be steered) earn no gold, whether held
+// together (the character rises into the hanging block and never arrives) or the lift let go
+// once the character is up; the committed human-mode run earns it.
+TEST(StageStars, ANewcomersTwoKeysEarnNoGoldOnStage1) {
+    struct Case {
+        const char* what;
+        int liftFrames;  // how long the lift is held; 0: to the end
+        bool clears;
+    };
+    const Case cases[] = {{"both held", 0, false},
+                          {"lift let go after 0.5 s", 16, true},
+                          {"lift let go after 1 s", 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Harness harness;
+        ASSERT_TRUE(harness.loadScene("Stage_1")) << harness.lastError();
+        auto* goal = harness.findComponent<Clear>();
+        auto* start = harness.findComponent<StartLine>();
+        auto* control = harness.findComponent<PlayerControl>();
+        ASSERT_TRUE(goal && start && control);
+        for (int i = 0; i < 120 && !control->enabled(); ++i) harness.step();
+        harness.touchDown(101, {1440, 324});
+        harness.touchDown(100, {480, 324});
+        harness.step();
+        harness.touchMove(100, {640, 324});
+        bool started = false;
+        // Until the goal, a death or the time over.
+        for (int frame = 1; frame < 45 * 30 && !goal->GameClear; ++frame) {
+            if (frame == c.liftFrames) harness.touchUp(101, {1440, 324});
+            harness.step();
+            started = started || start->GameStart;
+            if (started && goal->MovePossible == 0) break;
+        }
+        EXPECT_EQ(goal->GameClear, c.clears);
+        if (goal->GameClear) {
+            EXPECT_LT(goal->lastStars(), 3);
+        }
     }
 }
 

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgressField.h"
+#include "platform/scene/Scene.h"
+#include "support/Harness.h"
+
+namespace {
+
+// A room from x = -5 to 25 and y = 0 to 8, the goal's trigger at x = 20 (1 m wide, 2 m high), and
+// one obstacle standing on the floor at x = 10, 1 m wide and `height` high, with `tag`; `caged`
+// boxes the goal off from the rest by a wall from the floor to the ceiling.
+std::string stage(float height, const char* tag, bool caged) {
+    std::string s = R"({"objects": [
+      {"name": "Goal", "position": [20, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [1, 2], "offset": [0, 1]}]},
+      {"name": "Floor", "tag": "wall", "position": [10, -0.5], "components": [
+        {"type": "BoxCollider", "size": [30, 1]}]},
+      {"name": "Ceiling", "tag": "wall", "position": [10, 8.5], "components": [
+        {"type": "BoxCollider", "size": [30, 1]}]},
+      {"name": "LeftEnd", "tag": "wall", "position": [-5.5, 4], "components": [
+        {"type": "BoxCollider", "size": [1, 10]}]},
+      {"name": "RightEnd", "tag": "wall", "position": [25.5, 4], "components": [
+        {"type": "BoxCollider", "size": [1, 10]}]},
+      {"name": "Obstacle", "tag": ")" +
+                    std::string(tag) + R"(", "position": [10, )" + std::to_string(height / 2) +
+                    R"(], "components": [{"type": "BoxCollider", "size": [1, )" +
+                    std::to_string(height) + R"(]}]})";
+    if (caged)
+        s += R"(, {"name": "Cage", "tag": "wall", "position": [18, 4], "components": [
+        {"type": "BoxCollider", "size": [1, 8]}]})";
+    return s + "]}";
+}
+
+float distanceFrom(const std::string& text, platform::Vec2 p) {
+    support::Harness harness;
+    EXPECT_TRUE(harness.loadSceneText(text)) << harness.lastError();
+    solver::ProgressField field;
+    field.build(*harness.scene(), *harness.find("Goal"), 0.5f);
+    return field.distance(p);
+}
+
+TEST(ProgressField, MeasuresTheWayToTheGoalAlongTheFreeSpace) {
+    const platform::Vec2 behind{5, 1};  // 15 m short of the goal, the obstacle between
+    const float open = distanceFrom(stage(0.4f, "wall", false), behind);
+    const float wall = distanceFrom(stage(5, "wall", false), behind);
+    const float spike = distanceFrom(stage(5, "spike", false), behind);
+    const float caged = distanceFrom(stage(5, "wall", true), behind);
+
+    // Over a low step: about the straight line.
+    EXPECT_GT(open, 14.0f);
+    EXPECT_LT(open, 19.0f);
+    // Over a 5 m wall: up and down again, longer, still a free path.
+    EXPECT_GT(wall, open + 2.0f);
+    EXPECT_LT(wall, solver::ProgressField::walledOff);
+    // A deadly obstacle is given a wider berth, which costs more than a wall's.
+    EXPECT_GT(spike, wall);
+    // A goal walled in is reached only through a wall: far, but still ranked.
+    EXPECT_GE(caged, solver::ProgressField::walledOff);
+    EXPECT_LT(caged, solver::ProgressField::unreachable);
+    // In the goal, nothing to go; outside the grid, no distance.
+    EXPECT_EQ(distanceFrom(stage(5, "wall", false), {20, 1}), 0.0f);
+    EXPECT_EQ(distanceFrom(stage(5, "wall", false), {200, 1}), solver::ProgressField::unreachable);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Vec2.h"
+
+namespace platform {
+class Scene;
+class SceneObject;
+}  // namespace platform
+
+namespace solver {
+
+// How far the goal is from any point of a stage, along the stage's free space: the static solid
+// colliders are rasterised into a grid, the needles and spikes too, and a shortest-path search
+// runs out from the goal's cells. Cells close to a wall cost more than open air (a character
+// that scrapes a wall is pushed back by its propeller), cells close to a needle or a spike
+// more still, so the cheapest path keeps clear of both. Moving objects (balloons, lions, trains,
+// rotating monsters) are left out: they are not where they stand at the start for long.
+class ProgressField {
+public:
+    static constexpr float cellSize = 0.2f;  // m
+    static constexpr float unreachable = 1e6f;
+    // A distance past this one crosses a wall: no free path leads to the goal.
+    static constexpr float walledOff = 300.0f;
+
+    // `goal` is the goal's scene object; `clearance` the character's radius, m.
+    void build(const platform::Scene& scene, const platform::SceneObject& goal, float clearance);
+
+    // Path length (weighted) from `p` to the goal, m; `unreachable` outside the grid. A point
+    // walled off from the goal gets the length through the walls, far above any free path.
+    float distance(platform::Vec2 p) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    enum Cell : std::uint8_t { Free, Solid, Hazard, Goal };
+    int index(int x, int y) const { return y * width_ + x; }
+    void paint(const std::vector<platform::Vec2>& polygon, Cell kind);
+    void paintCircle(platform::Vec2 centre, float radius, Cell kind);
+    void search(float clearance);
+
+    platform::Vec2 origin_;
+    int width_ = 0, height_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<float> distance_;
+};
+
+}  // namespace solver
