@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-FLIGHT = HERE.parent / "runs" / "Stage_1.input"
+FLIGHT = HERE.parent / "runs" / "Stage_1.human.input"  # a clear with 3 stars
 
 
 def run(exe, data, *args):

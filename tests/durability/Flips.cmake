@@ -1,6 +1,6 @@
 # Flies Stage_1 to its goal into a fresh data path, then damages its saved games one byte at a
 # time (flip_check) and fails when a flip loses the record.
-#   EXE, FLIP_CHECK, FLIGHT (the Stage_1 input), DATA_DIR, FLIPS, SEED
+#   EXE, FLIP_CHECK, FLIGHT (a run of Stage_1 that clears it with 3 stars), DATA_DIR, FLIPS, SEED
 file(REMOVE_RECURSE "${DATA_DIR}")
 execute_process(COMMAND "${EXE}" --headless --scene Stage_1 --input "${FLIGHT}" --seconds 15
                         --report - --data-dir "${DATA_DIR}"

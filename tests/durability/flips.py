@@ -3,7 +3,7 @@
 
     tests/durability/flips.py SKYROTOR [FLIPS (default 100)] [SEED (default 1)]
 
-Flies Stage_1 to its goal once (3 stars), then for each flip starts from that data path again,
+Flies Stage_1 to its goal once with its human-mode run (3 stars), then for each flip starts from that data path again,
 changes one byte anywhere in saves.sqlite to another value, runs the game headless for 30 frames
 and reads the stars from its report. Prints each run that lost them and the count.
 """
@@ -32,7 +32,7 @@ with tempfile.TemporaryDirectory() as work:
     work = pathlib.Path(work)
     cleared = work / "cleared"
     status, report, err = run(cleared, "--scene", "Stage_1", "--input",
-                              str(root / "tests/runs/Stage_1.input"), "--seconds", "15")
+                              str(root / "tests/runs/Stage_1.human.input"), "--seconds", "15")
     if status != 0 or report["save"]["stars"] != 3:
         sys.exit(f"the flight did not clear Stage_1: {status}\n{err}")
     size = (cleared / "saves.sqlite").stat().st_size
