@@ -46,6 +46,15 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
     }
 }
 
+bool hearsContacts(const SceneObject* object, HookMask hooks) {
+    if (!object) return false;
+    for (const auto& c : object->components())
+        if (c->hooks() & hooks) return true;
+    return false;
+}
+
+constexpr HookMask contactHooks = contactBeginHook | contactContinueHook;
+
 template <class Side, class Call>
 void deliverSide(const Side& side, Call call, const bool* alive) {
     deliverTo(*side.object, call, alive);
@@ -90,7 +99,20 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     begun_.push_back(it->second);
 }
 
+bool ContactTracker::hears(const Side& side, HookMask hooks) {
+    return hearsContacts(side.object, hooks) || hearsContacts(side.bodyObject, hooks);
+}
+
+bool ContactTracker::hears(b2Fixture* fixture) {
+    const Collider& collider = *colliderOf(fixture);
+    const Body* body = nativeOf(collider).body;
+    return hearsContacts(&collider.object(), contactHooks) ||
+           (body && hearsContacts(&body->object(), contactHooks));
+}
+
 void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    // Only the points of a contact that a component hears are read.
+    if (!hears(contact->GetFixtureA()) && !hears(contact->GetFixtureB())) return;
     auto [it, made] = solved_.try_emplace(contact);
     if (made) it->second.fill(0.0f);
     for (int k = 0; k < impulse->count && k < b2_maxManifoldPoints; ++k)
@@ -268,29 +290,38 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
         return;
     }
 
+    // The points are worked out for the first side with a component that hears this event; a
+    // side without one is not called (every call it would get is the base's empty one).
     Contact& c = contact_;
-    c.points.clear();
-    for (b2Contact* fixtureContact : pair.contacts) {
-        const b2Manifold* manifold = fixtureContact->GetManifold();
-        if (manifold->pointCount == 0) continue;
-        b2WorldManifold world;
-        fixtureContact->GetWorldManifold(&world);
-        // Box2D's normal points from fixture A to B; side 0 wants it from side 1 toward itself.
-        bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
-        Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
-        auto solved = solved_.find(fixtureContact);
-        for (int k = 0; k < manifold->pointCount; ++k) {
-            float impulse = manifold->points[k].normalImpulse;
-            if (solved != solved_.end())
-                impulse = std::max(impulse, solved->second[std::size_t(k)]);
-            c.points.push_back({toVec2(world.points[k]), normal, impulse});
+    bool pointsMade = false;
+    auto makePoints = [&] {
+        c.points.clear();
+        for (b2Contact* fixtureContact : pair.contacts) {
+            const b2Manifold* manifold = fixtureContact->GetManifold();
+            if (manifold->pointCount == 0) continue;
+            b2WorldManifold world;
+            fixtureContact->GetWorldManifold(&world);
+            // Box2D's normal points from fixture A to B; side 0 wants it from side 1 toward
+            // itself.
+            bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
+            Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
+            auto solved = solved_.find(fixtureContact);
+            for (int k = 0; k < manifold->pointCount; ++k) {
+                float impulse = manifold->points[k].normalImpulse;
+                if (solved != solved_.end())
+                    impulse = std::max(impulse, solved->second[std::size_t(k)]);
+                c.points.push_back({toVec2(world.points[k]), normal, impulse});
+            }
         }
-    }
-    c.contactCount = static_cast<int>(c.points.size());
+        c.contactCount = static_cast<int>(c.points.size());
+        pointsMade = true;
+    };
     Vec2 relative =
         begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
     eachAnnouncedSide(
         pair, begin, [&](int s, const Side& self, const Side& other, const bool* alive) {
+            if (!hears(self, begin ? contactBeginHook : contactContinueHook)) return;
+            if (!pointsMade) makePoints();
             if (s == 1) {
                 for (ContactPoint& point : c.points) point.normal = -point.normal;
                 relative = -relative;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/Contact.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 
@@ -78,6 +79,11 @@ private:
     };
 
     static Side sideOf(b2Fixture* fixture);
+    // Whether a component of the side (on its collider's object or its body's) overrides one of
+    // these contact hooks; the fixture's side, either of begin and continue. Only then are
+    // points and impulses worked out.
+    static bool hears(const Side& side, HookMask hooks);
+    static bool hears(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
     void retirePair(Pair& pair);
