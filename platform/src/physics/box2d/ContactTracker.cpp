@@ -79,6 +79,7 @@ std::uint64_t ContactTracker::keyOf(b2Fixture* a, b2Fixture* b) {
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
+    begunContacts_.push_back(contact);
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
     std::uint64_t key = keyOf(a, b);
@@ -103,16 +104,25 @@ bool ContactTracker::hears(const Side& side, HookMask hooks) {
     return hearsContacts(side.object, hooks) || hearsContacts(side.bodyObject, hooks);
 }
 
-bool ContactTracker::hears(b2Fixture* fixture) {
+HookMask ContactTracker::heardHooks(b2Fixture* fixture) {
     const Collider& collider = *colliderOf(fixture);
     const Body* body = nativeOf(collider).body;
-    return hearsContacts(&collider.object(), contactHooks) ||
-           (body && hearsContacts(&body->object(), contactHooks));
+    HookMask heard = 0;
+    for (const SceneObject* object : {&collider.object(), body ? &body->object() : nullptr}) {
+        if (!object) continue;
+        for (const auto& c : object->components()) heard |= c->hooks() & contactHooks;
+    }
+    return heard;
 }
 
 void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
-    // Only the points of a contact that a component hears are read.
-    if (!hears(contact->GetFixtureA()) && !hears(contact->GetFixtureB())) return;
+    // Only the points of a contact that a component hears are read: at every step when one hears
+    // it continue, in the step it began when one hears only begins.
+    const HookMask heard = heardHooks(contact->GetFixtureA()) | heardHooks(contact->GetFixtureB());
+    if (!(heard & contactContinueHook) &&
+        (!(heard & contactBeginHook) ||
+         std::find(begunContacts_.begin(), begunContacts_.end(), contact) == begunContacts_.end()))
+        return;
     auto [it, made] = solved_.try_emplace(contact);
     if (made) it->second.fill(0.0f);
     for (int k = 0; k < impulse->count && k < b2_maxManifoldPoints; ++k)
@@ -189,7 +199,8 @@ void ContactTracker::retirePair(Pair& pair) {
 
 void ContactTracker::beginStep() {
     compact();
-    solved_.clear();
+    if (!solved_.empty()) solved_.clear();
+    begunContacts_.clear();
     inStep_ = true;
     ++step_;
 }

@@ -83,7 +83,8 @@ private:
     // these contact hooks; the fixture's side, either of begin and continue. Only then are
     // points and impulses worked out.
     static bool hears(const Side& side, HookMask hooks);
-    static bool hears(b2Fixture* fixture);
+    // The contact hooks overridden on a fixture's side.
+    static HookMask heardHooks(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
     void retirePair(Pair& pair);
@@ -107,6 +108,9 @@ private:
     std::vector<std::uint64_t> held_;  // keys of pairs kept alive without a touch
     // Pairs kept across a rebuild of the world, by their colliders (lower address first).
     std::map<std::pair<const Collider*, const Collider*>, std::uint32_t> carried_;
+    // The fixture contacts that began since the last beginStep (some before a step: a collider
+    // attached, a body woken).
+    std::vector<const b2Contact*> begunContacts_;
     // The largest normal impulse each point of a fixture contact took in this step's solves.
     std::unordered_map<const b2Contact*, std::array<float, b2_maxManifoldPoints>> solved_;
     std::uint32_t holding_ = 0;
