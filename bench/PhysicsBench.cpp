@@ -9,6 +9,7 @@
 #include "EngineStage.h"
 #include "RawStage.h"
 #include "StageCopiesBench.h"
+#include "StartupShare.h"
 
 namespace {
 
@@ -98,5 +99,6 @@ int main(int argc, char** argv) {
     reportEngineOverBox2d(1, "engine_vs_raw_box2d");
     reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
     reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
+    reportStartupShares();
     return reportStageCopyRatios() ? 0 : 1;
 }
