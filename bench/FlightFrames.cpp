@@ -60,12 +60,12 @@ double percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-void BM_FlightFrames(benchmark::State& state, const char* stage) {
+void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
     host::RunOptions options;
     options.scene = stage;
     options.headless = true;
     options.dataDir = std::filesystem::temp_directory_path() / "skyrotor-bench-flight";
-    options.inputFile = sourceTree() / "tests" / "runs" / (std::string(stage) + ".input");
+    options.inputFile = sourceTree() / "tests" / "runs" / (stage + ".input");
 
     std::vector<double> frames, loads, prepares;
     double slowest = -1.0;
@@ -111,37 +111,20 @@ void BM_FlightFrames(benchmark::State& state, const char* stage) {
     state.SetLabel("slowest " + slowestCause);
 }
 
-BENCHMARK_CAPTURE(BM_FlightFrames, Stage_1, "Stage_1")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Stage_2, "Stage_2")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Stage_3, "Stage_3")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Rotation, "Gallery_Rotation")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Trains, "Gallery_Trains")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Pads, "Gallery_Pads")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_Breakables, "Gallery_Breakables")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FlightFrames, Gallery_All, "Gallery_All")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+// Every flight committed under tests/runs, so a flight added there is measured too.
+[[maybe_unused]] const bool registered = [] {
+    std::vector<std::string> stages;
+    for (const auto& entry : std::filesystem::directory_iterator(sourceTree() / "tests" / "runs"))
+        if (entry.path().extension() == ".input") stages.push_back(entry.path().stem().string());
+    std::sort(stages.begin(), stages.end());
+    for (const std::string& stage : stages)
+        benchmark::RegisterBenchmark(
+            ("BM_FlightFrames/" + stage).c_str(),
+            [stage](benchmark::State& state) { BM_FlightFrames(state, stage); })
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

@@ -37,6 +37,10 @@ bool FlownStage::begin() {
     return length_ > 0;
 }
 
+void FlownStage::end() {
+    session_.reset();
+}
+
 void FlownStage::frame() {
     session_->feedInput(++frames_);
     session_->engine().frame(1.0f / 30.0f);

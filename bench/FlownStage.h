@@ -31,6 +31,9 @@ public:
     // Starts a fresh run and plays its first frame, which rasterises the art and counts as
     // loading. False when the scene or its flight does not load.
     bool begin();
+    // Ends the run and frees its session, so the next flight of any stage starts from the same
+    // heap (a run made while another run's session is still held gets other memory).
+    void end();
     bool over() const { return frames_ >= length_; }
     void frame();
     // True once the run has reached the goal.

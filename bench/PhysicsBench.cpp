@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "EngineStage.h"
 #include "RawStage.h"
 #include "StageCopiesBench.h"
+#include "StartupShare.h"
 
 namespace {
 
@@ -60,29 +62,43 @@ double timeSteps(Stage& stage, int steps) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
 }
 
+// The engine's step over Box2D's for the same world, both in this process: rounds of one then
+// the other, the ratio taken round by round and its median kept, so a busy machine that slows a
+// round slows both halves of it alike.
+void reportEngineOverBox2d(int copies, const char* name) {
+    EngineStage engine(copies);
+    RawStage raw(copies);
+    settle(engine);
+    settle(raw);
+    const int steps = std::max(50, 1000 / copies);
+    std::vector<double> ratios;
+    double bestEngine = 1e9, bestRaw = 1e9;
+    for (int round = 0; round < 15; ++round) {
+        const double e = timeSteps(engine, steps), r = timeSteps(raw, steps);
+        ratios.push_back(e / r);
+        bestEngine = std::min(bestEngine, e);
+        bestRaw = std::min(bestRaw, r);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf(
+        "%dx world: %d bodies; engine %.2f us/step, raw Box2D %.2f us/step (best rounds); "
+        "begins seen %ld (engine) and %ld (raw)\n",
+        copies, engine.bodyCount(), bestEngine * 1e6, bestRaw * 1e6, engine.touches(),
+        raw.touches());
+    std::printf("%s %.3f\n", name, ratios[ratios.size() / 2]);
+}
+
 }  // namespace
 
-// The ratio comes from our own loop: both 1x worlds stepped in alternating rounds, best round of
-// each, so a busy machine slows both alike.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    EngineStage engine(1);
-    RawStage raw(1);
-    settle(engine);
-    settle(raw);
-    double bestEngine = 1e9, bestRaw = 1e9;
-    for (int round = 0; round < 15; ++round) {
-        bestEngine = std::min(bestEngine, timeSteps(engine, 1000));
-        bestRaw = std::min(bestRaw, timeSteps(raw, 1000));
-    }
-    std::printf(
-        "1x world: %d bodies; engine %.2f us/step, raw Box2D %.2f us/step; "
-        "begins seen %ld (engine) and %ld (raw)\n",
-        engine.bodyCount(), bestEngine * 1e6, bestRaw * 1e6, engine.touches(), raw.touches());
-    std::printf("engine_vs_raw_box2d %.3f\n", bestEngine / bestRaw);
+    reportEngineOverBox2d(1, "engine_vs_raw_box2d");
+    reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
+    reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
+    reportStartupShares();
     return reportStageCopyRatios() ? 0 : 1;
 }

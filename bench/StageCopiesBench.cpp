@@ -36,6 +36,9 @@ Flight fly(FlownStage& stage) {
     flight.meanFrame = run / double(frames);
     flight.cleared = stage.cleared();
     flight.hash = stage.stateHash();
+    // Freed before the next flight of either stage: the one flown while the other's session
+    // was still held got fresh memory at the top of the heap and read a quarter faster.
+    stage.end();
     return flight;
 }
 

@@ -1,5 +1,10 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/core/InQuotes.h"
 #include "platform/scene/AssetFiles.h"
 #include "platform/scene/ProjectSettingsReader.h"
@@ -26,8 +31,33 @@ struct SceneLoader::Impl {
             stagingScene->carryOut(*stagingScene->roots().back());
     }
 
+    // A scene file's checked contents, read once and built again for every later load of the
+    // same text (a stage played again, the menu come back to). They hold while the names they
+    // were checked against do.
+    struct ReadScene {
+        std::string text;
+        std::vector<std::string> tags;
+        std::array<std::string, ProjectSettings::layerCount> layers;
+        SceneFileSpec spec;
+    };
+    const SceneFileSpec& read(std::string_view text, std::string_view label) {
+        const ProjectSettings& settings = context.projectSettings();
+        auto it = readScenes.find(label);
+        if (it != readScenes.end() && it->second.text == text && it->second.tags == settings.tags &&
+            it->second.layers == settings.layers)
+            return it->second.spec;
+        SceneFileReader reader(context.registry(), settings);
+        ReadScene fresh{std::string(text), settings.tags, settings.layers,
+                        reader.readScene(text, std::string(label))};
+        if (it == readScenes.end())
+            return readScenes.emplace(label, std::move(fresh)).first->second.spec;
+        it->second = std::move(fresh);
+        return it->second.spec;
+    }
+
     SceneContext& context;
     TemplateLibrary templates;
+    std::map<std::string, ReadScene, std::less<>> readScenes;  // by file label
     std::unique_ptr<Scene> stagingScene;
 };
 
@@ -84,8 +114,7 @@ std::unique_ptr<Scene> SceneLoader::loadSceneText(std::string_view text, std::st
                                                   std::string_view fileLabel, std::string& error) {
     SceneContext& context = impl_->context;
     try {
-        SceneFileReader reader(context.registry(), context.projectSettings());
-        const SceneFileSpec spec = reader.readScene(text, std::string(fileLabel));
+        const SceneFileSpec& spec = impl_->read(text, fileLabel);
         auto scene = std::make_unique<Scene>(context, std::string(sceneName));
         SceneBuilder builder(*scene, context.registry(), impl_->templates);
         builder.buildScene(spec);

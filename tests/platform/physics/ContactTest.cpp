@@ -5,6 +5,25 @@ namespace {
 
 struct PhysicsContacts : PhysicsScene {};
 
+// Listeners of one contact hook alone: the tracker works points and impulses out only for a side
+// that hears the event, so these see what a full Recorder would.
+struct HitMeter : public Component {
+    int begins = 0;
+    Contact begin;
+    void onContactBegin(const Contact& c) override {
+        ++begins;
+        begin = c;
+    }
+};
+struct PressMeter : public Component {
+    int continues = 0;
+    Contact last;
+    void onContactContinue(const Contact& c) override {
+        ++continues;
+        last = c;
+    }
+};
+
 TEST_F(PhysicsContacts, LandingAndRestingReportBothSides) {
     SceneObject& ground = floor("Ground");
     auto& groundSide = ground.addComponent<Recorder>();
@@ -45,19 +64,22 @@ TEST_F(PhysicsContacts, LandingAndRestingReportBothSides) {
 }
 
 // A hard hit reports the impulse that stopped it, on a plain wall and on one standing on a
-// body alike, for a ball and a block, slow and fast (the stage objects measure impact by it).
+// body alike, for a ball and a block, slow and fast (the stage objects measure impact by it), to
+// a listener of every contact event and to one that hears only begins.
 TEST_F(PhysicsContacts, AHardHitReportsTheImpulseThatStoppedIt) {
     struct Case {
         float speed;
         bool wallHasBody;
         bool box;
+        bool beginsOnly = false;
     };
-    const Case cases[] = {{5, false, false}, {25, false, false}, {60, false, false},
-                          {25, true, false}, {6, false, true},   {25, false, true},
-                          {25, true, true}};
+    const Case cases[] = {{5, false, false},     {25, false, false},      {60, false, false},
+                          {25, true, false},     {6, false, true},        {25, false, true},
+                          {25, true, true},      {5, false, false, true}, {60, false, false, true},
+                          {25, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " m/s, body under the wall " << c.wallHasBody
-                                        << ", box " << c.box);
+                                        << ", box " << c.box << ", begins only " << c.beginsOnly);
         SetUp();
         SceneObject& ground = floor("Ground");
         if (c.wallHasBody) ground.addComponent<Body>().setKind(BodyKind::Static);
@@ -70,21 +92,44 @@ TEST_F(PhysicsContacts, AHardHitReportsTheImpulseThatStoppedIt) {
             made = &ball(o, 0.25f);
         }
         Body& b = *made;
-        auto& seen = o.addComponent<Recorder>();
+        Recorder* recorder = c.beginsOnly ? nullptr : &o.addComponent<Recorder>();
+        HitMeter* meter = c.beginsOnly ? &o.addComponent<HitMeter>() : nullptr;
+        auto begins = [&] { return recorder ? recorder->count("begin:Ground") : meter->begins; };
         steps(1);
         b.setVelocity({0, -c.speed});
-        for (int i = 0; i < 60 && seen.count("begin:Ground") == 0; ++i) steps(1);
-        ASSERT_EQ(seen.count("begin:Ground"), 1);
-        ASSERT_FALSE(seen.begin.points.empty());
+        for (int i = 0; i < 60 && begins() == 0; ++i) steps(1);
+        ASSERT_EQ(begins(), 1);
+        const Contact& hit = recorder ? recorder->begin : meter->begin;
+        ASSERT_FALSE(hit.points.empty());
         float mean = 0;
-        for (const ContactPoint& p : seen.begin.points) mean += p.normalImpulse;
-        mean /= float(seen.begin.points.size());
+        for (const ContactPoint& p : hit.points) mean += p.normalImpulse;
+        mean /= float(hit.points.size());
         // Stopping the body takes about its momentum, shared by the touching points; gravity's
         // share of a step is far less.
-        const float perPoint = b.mass() * c.speed / float(seen.begin.points.size());
+        const float perPoint = b.mass() * c.speed / float(hit.points.size());
         EXPECT_GT(mean, 0.5f * perPoint);
         EXPECT_LT(mean, 2.5f * perPoint);
     }
+}
+
+// The floor hears only continues and the crate nothing: the floor still gets the points and the
+// impulse that holds the crate up, turned toward itself.
+TEST_F(PhysicsContacts, AListenerOfContinuesAloneGetsThePointsAndTheWeight) {
+    SceneObject& ground = floor("Ground");
+    auto& press = ground.addComponent<PressMeter>();
+    SceneObject& crate = object("Crate", {0, 0.5f});
+    Body& b = crate.addComponent<Body>();
+    crate.addComponent<BoxCollider>();
+    steps(30);
+    EXPECT_GT(press.continues, 20);
+    ASSERT_EQ(press.last.contactCount, 2);
+    EXPECT_EQ(press.last.other, &crate);
+    float impulse = 0;
+    for (const ContactPoint& p : press.last.points) {
+        impulse += p.normalImpulse;
+        EXPECT_NEAR(p.normal.y, -1, 1e-5);
+    }
+    EXPECT_NEAR(impulse, b.mass() * 9.81f * step, 0.01);
 }
 
 TEST_F(PhysicsContacts, SeveralPointsAndPiecesMakeOneEventPerStep) {

@@ -249,5 +249,30 @@ TEST_F(SceneFiles, AFaultySceneFileKeepsTheCurrentSceneAndRunsNoHook) {
     EXPECT_EQ(Gadget::created + Marker::created, 0);
 }
 
+// A file is read once and built again for each later load of the same text; the kept reading
+// holds only while the tags and layers it was checked against stay.
+TEST_F(SceneFiles, ALoadAgainBuildsAFreshSceneAndHearsChangedNames) {
+    const std::string text = R"json({"objects": [
+      {"name": "Wall", "tag": "wall", "layer": "ground",
+       "components": [{"type": "Gadget", "count": 4}]}]})json";
+    auto first = load(text);
+    ASSERT_TRUE(first);
+    first->findPath("Wall")->getComponent<Gadget>()->count = 99;
+    auto again = load(text);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), first.get());
+    EXPECT_EQ(again->findPath("Wall")->getComponent<Gadget>()->count, 4);
+    EXPECT_EQ(again->findPath("Wall")->layer(), 2);
+
+    engine.projectSettings().tags = {"lion"};
+    EXPECT_NE(loadError(text).find("unknown tag \"wall\""), std::string::npos);
+    engine.projectSettings().tags = {"wall"};
+    engine.projectSettings().layers[2] = "";
+    engine.projectSettings().layers[3] = "ground";
+    auto moved = load(text);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->findPath("Wall")->layer(), 3);
+}
+
 }  // namespace
 }  // namespace scenefiles

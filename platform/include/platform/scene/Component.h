@@ -26,7 +26,11 @@ using HookMask = std::uint8_t;
 inline constexpr HookMask physicsStepHook = 1;
 inline constexpr HookMask frameHook = 2;
 inline constexpr HookMask lateFrameHook = 4;
-inline constexpr HookMask allHooks = physicsStepHook | frameHook | lateFrameHook;
+// Not passes: the class hears contacts begin or continue, so the physics works out their points.
+inline constexpr HookMask contactBeginHook = 8;
+inline constexpr HookMask contactContinueHook = 16;
+inline constexpr HookMask allHooks =
+    physicsStepHook | frameHook | lateFrameHook | contactBeginHook | contactContinueHook;
 
 // Base of every component. A component belongs to one scene object for its whole life and is
 // called by the frame loop through the hooks below (the order is in docs/frame-loop.md).
@@ -49,6 +53,8 @@ public:
     Engine& engine() const;
     Log& log() const;
     const ComponentType* type() const { return type_; }
+    // The hooks its class overrides (all of them for a class not known).
+    HookMask hooks() const { return hooks_; }
 
     bool enabled() const { return enabled_; }
     // Switching a component off calls onDisable but does not stop its routines.
@@ -114,6 +120,14 @@ template <class T>
 concept inheritsLateFrameHook = requires {
     requires std::same_as<decltype(&T::onLateFrame), void (Component::*)()>;
 };
+template <class T>
+concept inheritsContactBeginHook = requires {
+    requires std::same_as<decltype(&T::onContactBegin), void (Component::*)(const Contact&)>;
+};
+template <class T>
+concept inheritsContactContinueHook = requires {
+    requires std::same_as<decltype(&T::onContactContinue), void (Component::*)(const Contact&)>;
+};
 
 // The per-frame hooks class T overrides, itself or through a base between it and Component.
 template <class T>
@@ -122,6 +136,8 @@ constexpr HookMask hooksOverriddenBy() {
     if (!inheritsPhysicsStepHook<T>) hooks |= physicsStepHook;
     if (!inheritsFrameHook<T>) hooks |= frameHook;
     if (!inheritsLateFrameHook<T>) hooks |= lateFrameHook;
+    if (!inheritsContactBeginHook<T>) hooks |= contactBeginHook;
+    if (!inheritsContactContinueHook<T>) hooks |= contactContinueHook;
     return hooks;
 }
 

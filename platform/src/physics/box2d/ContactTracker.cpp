@@ -46,6 +46,15 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
     }
 }
 
+bool hearsContacts(const SceneObject* object, HookMask hooks) {
+    if (!object) return false;
+    for (const auto& c : object->components())
+        if (c->hooks() & hooks) return true;
+    return false;
+}
+
+constexpr HookMask contactHooks = contactBeginHook | contactContinueHook;
+
 template <class Side, class Call>
 void deliverSide(const Side& side, Call call, const bool* alive) {
     deliverTo(*side.object, call, alive);
@@ -70,6 +79,7 @@ std::uint64_t ContactTracker::keyOf(b2Fixture* a, b2Fixture* b) {
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
+    begunContacts_.push_back(contact);
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
     std::uint64_t key = keyOf(a, b);
@@ -90,7 +100,29 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     begun_.push_back(it->second);
 }
 
+bool ContactTracker::hears(const Side& side, HookMask hooks) {
+    return hearsContacts(side.object, hooks) || hearsContacts(side.bodyObject, hooks);
+}
+
+HookMask ContactTracker::heardHooks(b2Fixture* fixture) {
+    const Collider& collider = *colliderOf(fixture);
+    const Body* body = nativeOf(collider).body;
+    HookMask heard = 0;
+    for (const SceneObject* object : {&collider.object(), body ? &body->object() : nullptr}) {
+        if (!object) continue;
+        for (const auto& c : object->components()) heard |= c->hooks() & contactHooks;
+    }
+    return heard;
+}
+
 void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    // Only the points of a contact that a component hears are read: at every step when one hears
+    // it continue, in the step it began when one hears only begins.
+    const HookMask heard = heardHooks(contact->GetFixtureA()) | heardHooks(contact->GetFixtureB());
+    if (!(heard & contactContinueHook) &&
+        (!(heard & contactBeginHook) ||
+         std::find(begunContacts_.begin(), begunContacts_.end(), contact) == begunContacts_.end()))
+        return;
     auto [it, made] = solved_.try_emplace(contact);
     if (made) it->second.fill(0.0f);
     for (int k = 0; k < impulse->count && k < b2_maxManifoldPoints; ++k)
@@ -167,7 +199,8 @@ void ContactTracker::retirePair(Pair& pair) {
 
 void ContactTracker::beginStep() {
     compact();
-    solved_.clear();
+    if (!solved_.empty()) solved_.clear();
+    begunContacts_.clear();
     inStep_ = true;
     ++step_;
 }
@@ -268,29 +301,38 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
         return;
     }
 
+    // The points are worked out for the first side with a component that hears this event; a
+    // side without one is not called (every call it would get is the base's empty one).
     Contact& c = contact_;
-    c.points.clear();
-    for (b2Contact* fixtureContact : pair.contacts) {
-        const b2Manifold* manifold = fixtureContact->GetManifold();
-        if (manifold->pointCount == 0) continue;
-        b2WorldManifold world;
-        fixtureContact->GetWorldManifold(&world);
-        // Box2D's normal points from fixture A to B; side 0 wants it from side 1 toward itself.
-        bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
-        Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
-        auto solved = solved_.find(fixtureContact);
-        for (int k = 0; k < manifold->pointCount; ++k) {
-            float impulse = manifold->points[k].normalImpulse;
-            if (solved != solved_.end())
-                impulse = std::max(impulse, solved->second[std::size_t(k)]);
-            c.points.push_back({toVec2(world.points[k]), normal, impulse});
+    bool pointsMade = false;
+    auto makePoints = [&] {
+        c.points.clear();
+        for (b2Contact* fixtureContact : pair.contacts) {
+            const b2Manifold* manifold = fixtureContact->GetManifold();
+            if (manifold->pointCount == 0) continue;
+            b2WorldManifold world;
+            fixtureContact->GetWorldManifold(&world);
+            // Box2D's normal points from fixture A to B; side 0 wants it from side 1 toward
+            // itself.
+            bool aIsSide0 = colliderOf(fixtureContact->GetFixtureA()) == pair.side[0].collider;
+            Vec2 normal = aIsSide0 ? -toVec2(world.normal) : toVec2(world.normal);
+            auto solved = solved_.find(fixtureContact);
+            for (int k = 0; k < manifold->pointCount; ++k) {
+                float impulse = manifold->points[k].normalImpulse;
+                if (solved != solved_.end())
+                    impulse = std::max(impulse, solved->second[std::size_t(k)]);
+                c.points.push_back({toVec2(world.points[k]), normal, impulse});
+            }
         }
-    }
-    c.contactCount = static_cast<int>(c.points.size());
+        c.contactCount = static_cast<int>(c.points.size());
+        pointsMade = true;
+    };
     Vec2 relative =
         begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
     eachAnnouncedSide(
         pair, begin, [&](int s, const Side& self, const Side& other, const bool* alive) {
+            if (!hears(self, begin ? contactBeginHook : contactContinueHook)) return;
+            if (!pointsMade) makePoints();
             if (s == 1) {
                 for (ContactPoint& point : c.points) point.normal = -point.normal;
                 relative = -relative;

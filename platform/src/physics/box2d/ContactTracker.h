@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/Contact.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 
@@ -78,6 +79,12 @@ private:
     };
 
     static Side sideOf(b2Fixture* fixture);
+    // Whether a component of the side (on its collider's object or its body's) overrides one of
+    // these contact hooks; the fixture's side, either of begin and continue. Only then are
+    // points and impulses worked out.
+    static bool hears(const Side& side, HookMask hooks);
+    // The contact hooks overridden on a fixture's side.
+    static HookMask heardHooks(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
     void retirePair(Pair& pair);
@@ -101,6 +108,9 @@ private:
     std::vector<std::uint64_t> held_;  // keys of pairs kept alive without a touch
     // Pairs kept across a rebuild of the world, by their colliders (lower address first).
     std::map<std::pair<const Collider*, const Collider*>, std::uint32_t> carried_;
+    // The fixture contacts that began since the last beginStep (some before a step: a collider
+    // attached, a body woken).
+    std::vector<const b2Contact*> begunContacts_;
     // The largest normal impulse each point of a fixture contact took in this step's solves.
     std::unordered_map<const b2Contact*, std::array<float, b2_maxManifoldPoints>> solved_;
     std::uint32_t holding_ = 0;

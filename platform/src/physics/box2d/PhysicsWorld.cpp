@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "physics/box2d/BodyNative.h"
 #include "physics/box2d/ColliderNative.h"
@@ -28,6 +30,22 @@ struct Pose {
 
 inline Pose worldPose(const SceneObject& o) {
     return {o.position().xy(), o.rotation()};
+}
+
+// Equal to the bit (a zero's sign included), as what is written must be.
+inline bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool sameBits(Vec2 a, Vec2 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
+
+// The same for a body's object, read without bringing a top-level object's world pose up to
+// date: that is its local pose, and working out its axes each step for nothing is a good part
+// of what the engine adds to a step.
+inline Pose bodyPose(const SceneObject& o) {
+    if (!o.parent()) return {o.localPosition().xy(), o.localRotation()};
+    return worldPose(o);
 }
 
 // Moving a body by hand does not wake what rests on it; do it, or they hang in the air.
@@ -97,7 +115,7 @@ void PhysicsWorld::Impl::pushCodeMoves(float seconds) {
     const b2Vec2 g = world->GetGravity();
     for (BodyNative* n : bodies) {
         b2Body* b = n->body;
-        Pose pose = worldPose(*n->object);
+        Pose pose = bodyPose(*n->object);
         if (pose.position != n->lastPosition || pose.rotation != n->lastRotation) {
             teleport(b, pose);
             n->lastPosition = pose.position;
@@ -181,6 +199,12 @@ void PhysicsWorld::Impl::writeBack() {
         Vec2 p = toVec2(b->GetPosition());
         float degrees = radiansToDegrees(b->GetAngle());
         if (!o.parent()) {
+            // An awake body that did not move (held by a joint, resting before it sleeps)
+            // leaves its object alone.
+            const Vec2 at = o.localPosition().xy();
+            if (sameBits(p, n->lastPosition) && sameBits(degrees, n->lastRotation) &&
+                sameBits(at, p) && sameBits(o.localRotation(), degrees))
+                continue;
             o.setLocalPosition({p, o.localPosition().z});
             o.setLocalRotation(degrees);
             n->lastPosition = p;
