@@ -43,13 +43,16 @@ def play(browser, server, script, goal_frame):
         for action, finger, x, y in frames.get(frame, []):
             point = {"x": origin[0] + x, "y": origin[1] + height - y, "id": finger,
                      "radiusX": 1, "radiusY": 1, "force": 1}
+            # A press or a move lists every finger on the screen (the browser tells the page which
+            # one changed); a lift lists the finger lifted.
             if action == "up":
                 down.pop(finger, None)
-                kind = "touchEnd"
+                browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[point])
             else:
                 kind = "touchStart" if finger not in down else "touchMove"
                 down[finger] = point
-            browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=list(down.values()))
+                browser.call("Input.dispatchTouchEvent", type=kind,
+                             touchPoints=list(down.values()))
         if browser.evaluate("window.skyrotor.step(1)") != 1:
             raise RuntimeError("the game ended at frame %d" % frame)
     browser.evaluate("window.skyrotor.step(1)")  # ends the run: the report is written
