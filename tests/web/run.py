@@ -110,7 +110,12 @@ def touch(browser, server, figures):
 
 
 def reload(browser, server, figures):
-    browser.evaluate("indexedDB.deleteDatabase('/data')")
+    # A fresh start: the saved games of earlier runs go, from a page of the same origin that
+    # holds no connection to them.
+    browser.open(server.url + "/licenses/")
+    browser.wait_for("document.readyState === 'complete'", 30)
+    browser.evaluate("new Promise(done => { const r = indexedDB.deleteDatabase('/data');"
+                     " r.onsuccess = r.onerror = r.onblocked = () => done(true); })")
     expected = json.loads((RUNS / "Stage_1.outcome.json").read_text())
     first = run_page(browser, server, "headless&scene=Stage_1&input=/runs/Stage_1.input"
                      "&frames=%d" % (expected["goalFrame"] + 60))
