@@ -190,7 +190,7 @@ web_build_libraries() {
     # Header-only, and the font packed with the assets: taken from their Debian packages as
     # they are.
     rm -rf "$web_prefix_dir/include/nlohmann"
-    cp -r /usr/include/nlohmann "$web_prefix_dir/include/nlohmann"
+    cp -a /usr/include/nlohmann "$web_prefix_dir/include/nlohmann"  # their times: no rebuild
     for name in nlohmann-json3-dev fonts-wqy-microhei; do
         mkdir -p "$web_prefix_dir/licenses/$name"
         cp "/usr/share/doc/$name/copyright" "$web_prefix_dir/licenses/$name/debian-copyright"

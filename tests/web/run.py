@@ -126,6 +126,14 @@ def reload(browser, server, figures):
     figures["reload"] = {"menuStars": stars}
     check("reload: the menu shows the clear's stars", stars == expected["stars"],
           "menu stars %s, expected %s" % (stars, expected["stars"]))
+    # What the page's "Export save" button runs, on the record that came back.
+    exported = browser.evaluate(
+        "(() => { if (Module.callMain(['--export-save', '/tmp/export.json']) !== 0) return null;"
+        " FS.chmod('/tmp/export.json', 0o644);"
+        " return JSON.parse(FS.readFile('/tmp/export.json', {encoding: 'utf8'})); })()")
+    first_stars = (exported or {}).get("stageStarCount", [None])[0]
+    check("reload: the exported record holds the clear", first_stars == expected["stars"],
+          "exported %s" % (str(exported)[:200]))
 
 
 def shots(browser, server, out):
