@@ -33,7 +33,9 @@ public:
     }
 
     // Empty when the library and every function bound so far were found.
-    const std::string& error() const { return error_; }
+    const std::string& error() const {
+        return error_;
+    }
 
 private:
     void* handle_ = nullptr;
