@@ -20,7 +20,8 @@ function(skyrotor_web_library target)
                         INTERFACE_INCLUDE_DIRECTORIES "${web_include};${web_include}/SDL2")
 endfunction()
 
-skyrotor_web_library(box2d::box2d box2d)
+# glibc's sinf, cosf and sincosf first, ahead of the C library's (scripts/web-libs.sh).
+skyrotor_web_library(box2d::box2d glibc_sincosf box2d)
 skyrotor_web_library(nlohmann_json::nlohmann_json)
 # Link order: each before what it needs.
 skyrotor_web_library(SDL2::SDL2 SDL2_image SDL2_ttf freetype SDL2_mixer SDL2)

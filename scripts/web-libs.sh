@@ -20,6 +20,7 @@ WEB_LIBRARIES=(
     "libsdl2-mixer libsdl2-mixer-dev"
     "box2d libbox2d-dev"
     "sqlite3 libsqlite3-dev"
+    "glibc libc6-dev"
 )
 
 # Source version of the Debian package a -dev package was built from.
@@ -101,6 +102,7 @@ web_keep_licences() {
     local name="$1" tree="$2" out="$web_prefix_dir/licenses/$1" file
     mkdir -p "$out"
     for file in "$tree"/LICENSE* "$tree"/COPYING* "$tree"/LICENSE.txt "$tree"/docs/LICENSE.TXT \
+        "$tree"/LICENSES \
         "$tree"/docs/FTL.TXT "$tree"/docs/GPLv2.TXT "$tree"/LICENSE.md; do
         [ -f "$file" ] && cp "$file" "$out/"
     done
@@ -164,6 +166,24 @@ build_sqlite3() {
     mkdir -p "$web_prefix_dir/include" "$web_prefix_dir/lib/pkgconfig"
     cp "$build/sqlite3.h" "$tree/src/sqlite3ext.h" "$web_prefix_dir/include/" 2>/dev/null ||
         cp "$build/sqlite3.h" "$web_prefix_dir/include/"
+    rm -rf "$build"
+}
+
+build_glibc() {
+    # Only glibc's sinf, cosf and sincosf, linked ahead of the browser's C library (musl), whose
+    # own round differently for some arguments: Box2D turns every angle into a rotation with
+    # them, and the committed flights' state hashes are glibc's. Compiled without fused
+    # multiply-adds, these give the same bits as glibc's own on the machine the flights were
+    # recorded on (the flights' hashes say so).
+    local tree="$1" build="$web_prefix_dir/build/glibc" shim="$root/web/glibc-math" file
+    local flt="$tree/sysdeps/ieee754/flt-32"
+    rm -rf "$build" && mkdir -p "$build"
+    for file in "$flt/s_sinf.c" "$flt/s_cosf.c" "$flt/s_sincosf.c" "$flt/s_sincosf_data.c" \
+        "$shim/math_invalidf.c"; do
+        emcc -O2 -ffp-contract=off -fno-builtin -include "$shim/math_private.h" -I"$shim" \
+            -I"$flt" -c "$file" -o "$build/$(basename "$file" .c).o"
+    done
+    emar rcs "$web_prefix_dir/lib/libglibc_sincosf.a" "$build"/*.o
     rm -rf "$build"
 }
 

@@ -6,7 +6,6 @@
 flights  every committed flight (tests/runs/*.input) played as scripted input in the page
          reaches its goal on the recorded frame, with the recorded stars and remaining time
          (the frame before the goal is not yet a clear), and the recorded state hash there
-         (see KNOWN_DIFFERENCES)
 touch    Stage_1's flight sent as real touch events (two fingers) between frames reaches the
          goal with the recorded stars and remaining time
 reload   a clear survives a reload of the page: the menu shows its stars
@@ -30,29 +29,11 @@ import cdp  # noqa: E402
 import touches  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-# The page's C library (emscripten's musl) computes sinf, cosf and atan2f differently from glibc
-# in the last bit for some arguments, and Box2D turns every body's angle into its rotation with
-# sinf/cosf on each step: the states part from the native ones within a few seconds of flight
-# (Stage_1 at frame 68, Gallery_Balloons at 62), though every flight but Gallery_Balloons still
-# reaches its goal on the recorded frame with the recorded stars and time. Until the page uses
-# glibc's functions these checks are expected to fail; one that passes fails the run, so that
-# this list is kept true.
-KNOWN_DIFFERENCES = {"hash " + stage for stage in (
-    "Gallery_All", "Gallery_Balloons", "Gallery_Breakables", "Gallery_Hazards", "Gallery_Lions",
-    "Gallery_Pads", "Gallery_Rotation", "Gallery_Trains", "Stage_1", "Stage_2", "Stage_3")}
-KNOWN_DIFFERENCES.add("goal Gallery_Balloons")
 RUNS = ROOT / "tests" / "runs"
 failures = []
 
 
 def check(name, condition, detail=""):
-    known = name in KNOWN_DIFFERENCES
-    if known and not condition:
-        print("known " + name + ": " + detail)
-        return
-    if known:
-        detail = "expected to differ (KNOWN_DIFFERENCES) but matched; take it off the list"
-        condition = False
     print(("ok    " if condition else "FAIL  ") + name + ("" if condition else ": " + detail))
     if not condition:
         failures.append(name)
