@@ -40,16 +40,16 @@ const Mixer& mixer() {
         Mixer m;
         LoadedLibrary library(
             {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"});
-        library.bind(m.OpenAudio, "Mix_OpenAudio");
-        library.bind(m.CloseAudio, "Mix_CloseAudio");
-        library.bind(m.AllocateChannels, "Mix_AllocateChannels");
-        library.bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-        library.bind(m.FreeChunk, "Mix_FreeChunk");
-        library.bind(m.GroupAvailable, "Mix_GroupAvailable");
-        library.bind(m.HaltChannel, "Mix_HaltChannel");
-        library.bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
-        library.bind(m.Playing, "Mix_Playing");
-        library.bind(m.Volume, "Mix_Volume");
+        PLATFORM_BIND(library, m.OpenAudio, Mix_OpenAudio);
+        PLATFORM_BIND(library, m.CloseAudio, Mix_CloseAudio);
+        PLATFORM_BIND(library, m.AllocateChannels, Mix_AllocateChannels);
+        PLATFORM_BIND(library, m.LoadWAV_RW, Mix_LoadWAV_RW);
+        PLATFORM_BIND(library, m.FreeChunk, Mix_FreeChunk);
+        PLATFORM_BIND(library, m.GroupAvailable, Mix_GroupAvailable);
+        PLATFORM_BIND(library, m.HaltChannel, Mix_HaltChannel);
+        PLATFORM_BIND(library, m.PlayChannelTimed, Mix_PlayChannelTimed);
+        PLATFORM_BIND(library, m.Playing, Mix_Playing);
+        PLATFORM_BIND(library, m.Volume, Mix_Volume);
         m.error = library.error();
         return m;
     }();

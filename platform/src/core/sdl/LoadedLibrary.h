@@ -15,9 +15,13 @@ class LoadedLibrary {
 public:
     // Tries each file name in turn.
     explicit LoadedLibrary(std::initializer_list<const char*> names) {
+#ifdef SKYROTOR_LINKED_LIBRARIES
+        (void)names;
+#else
         for (const char* name : names)
             if ((handle_ = SDL_LoadObject(name))) return;
         error_ = std::string("cannot load ") + *names.begin() + ": " + SDL_GetError();
+#endif
     }
 
     // Points `function` at the library's `symbol`; the first one missing is kept as the error.
@@ -29,7 +33,9 @@ public:
     }
 
     // Empty when the library and every function bound so far were found.
-    const std::string& error() const { return error_; }
+    const std::string& error() const {
+        return error_;
+    }
 
 private:
     void* handle_ = nullptr;
@@ -37,3 +43,11 @@ private:
 };
 
 }  // namespace platform
+
+// Binds `function` to the library's `symbol`. Where the libraries are linked into the program
+// (the WebAssembly build: a browser page cannot open a library), the symbol is taken directly.
+#ifdef SKYROTOR_LINKED_LIBRARIES
+#define PLATFORM_BIND(library, function, symbol) ((void)(library), (function) = &::symbol)
+#else
+#define PLATFORM_BIND(library, function, symbol) (library).bind(function, #symbol)
+#endif

@@ -309,7 +309,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
 // nothing here reads; those clock reads were about a tenth of a headless run. Box2D's own calls
 // to its timer go through the dynamic linker, so these definitions in the program stand in for
 // the library's, and the profile reads zero.
+// (Box2D's timer has those two fields on Linux and macOS only; the web build has none.)
+#if defined(__linux__) || defined(__APPLE__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+#else
+b2Timer::b2Timer() {}
+#endif
 
 void b2Timer::Reset() {}
 
