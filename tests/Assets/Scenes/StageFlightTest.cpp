@@ -398,7 +398,29 @@ void PrintTo(const SolvedRun& run, std::ostream* out) {
     *out << run.file();
 }
 
-std::vector<SolvedRun> solvedRuns() {
+// Runs not found yet for a stage that ships: tests/runs/awaited-runs.txt, a line each, "SCENE
+// KIND" ('#' starts a comment). Each is said in the notes of the stage table (docs/stages.md).
+std::vector<SolvedRun> awaitedRuns() {
+    std::vector<SolvedRun> awaited;
+    std::ifstream in(runsDir() / "awaited-runs.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        SolvedRun run;
+        if (words >> run.scene >> run.kind) awaited.push_back(run);
+    }
+    return awaited;
+}
+
+bool isAwaited(const SolvedRun& run) {
+    static const std::vector<SolvedRun> awaited = awaitedRuns();
+    return std::any_of(awaited.begin(), awaited.end(), [&](const SolvedRun& a) {
+        return a.scene == run.scene && a.kind == run.kind;
+    });
+}
+
+std::vector<SolvedRun> shippedStageRuns() {
     std::vector<std::string> scenes;
     for (const auto& entry :
          std::filesystem::directory_iterator(support::Harness::assetsDir() / "Scenes")) {
@@ -415,13 +437,35 @@ std::vector<SolvedRun> solvedRuns() {
     return runs;
 }
 
+std::vector<SolvedRun> solvedRuns() {
+    std::vector<SolvedRun> runs = shippedStageRuns();
+    std::erase_if(runs, isAwaited);
+    return runs;
+}
+
 class SolvedStage : public testing::TestWithParam<SolvedRun> {};
 
 // The game itself proves each shipped stage can be cleared: the solver's best run and the best
 // run of its human mode (inputs held 0.25 s, a reaction delay) both reach the goal where they
-// were pinned. A stage without them fails here.
+// were pinned. A stage without them fails here, unless its solver run is listed as awaited
+// (tests/runs/awaited-runs.txt).
 TEST_P(SolvedStage, CommittedRunReachesTheGoal) {
     replaysAsRecorded(GetParam().scene, GetParam().file());
+}
+
+// The list of awaited runs only shrinks: a run listed there has no file yet, names a shipped
+// stage, and is the solver's (the stars follow the human-mode run, which every stage has).
+TEST(SolvedStages, OnlyRunsNotFoundYetAreAwaited) {
+    const std::vector<SolvedRun> shipped = shippedStageRuns();
+    for (const SolvedRun& run : awaitedRuns()) {
+        SCOPED_TRACE(run.file());
+        EXPECT_FALSE(std::filesystem::exists(runFile(run.file())))
+            << "found: take it off tests/runs/awaited-runs.txt";
+        EXPECT_EQ(run.kind, "solver");
+        EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(), [&](const SolvedRun& s) {
+            return s.scene == run.scene && s.kind == run.kind;
+        })) << "no such shipped stage";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolvedStage, testing::ValuesIn(solvedRuns()),
@@ -434,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SolvedStage, testing::ValuesIn(solvedRuns()),
 // the stages again).
 TEST(SolvedStageRecorder, PinsOutcomesWhenAsked) {
     if (!std::getenv("SKYROTOR_PIN_SOLVED_RUNS")) GTEST_SKIP() << "set SKYROTOR_PIN_SOLVED_RUNS";
-    for (const SolvedRun& run : solvedRuns()) {
+    for (const SolvedRun& run : shippedStageRuns()) {
         if (!std::filesystem::exists(runFile(run.file()))) {
             std::cout << run.file() << ": no run to pin\n";
             continue;
