@@ -101,7 +101,8 @@ void ErrorControl::LoginRetry_forOpen() {
 void ErrorControl::LoginRetry_forSetting() {
     setButton(ErrorButtonForSetting.get(), false);
     DataManager* data = DataManager::Instance();
-    if (!data || !data->isSignedIn()) {
+    // Offline play saves to the device, which needs no sign-in.
+    if (!data || !data->canStore()) {
         Setting_Error_Call();
         return;
     }
