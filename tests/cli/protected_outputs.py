@@ -26,7 +26,7 @@ def run(exe, *args):
 
 
 def digest(path):
-    return hashlib.sha256(path.read_bytes()).hexdigest() if path.exists() else None
+    return hashlib.sha256(path.read_bytes()).hexdigest() if path.is_file() else None
 
 
 def main():
@@ -52,7 +52,7 @@ def main():
     kept = snapshot()
     targets = [store, work / "store-link", work / "store-hard", work / "wal-link",
                work / "detour" / ".." / "data" / "saves.sqlite", data / "saves.sqlite-shm",
-               log, data / "log.1.txt"]
+               log, data / "log.1.txt", data / "preferences.json"]
     flags = [("--export-save", []), ("--report", ["--headless", "--frames", 1]),
              ("--screenshot", ["--headless", "--frames", 1]), ("--record", ["--frames", 1])]
     for flag, extra in flags:
