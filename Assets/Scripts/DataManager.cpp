@@ -507,7 +507,6 @@ void DataManager::setOfflineProgress(bool pending) {
 void DataManager::settleMergeWithoutCloudCopy() {
     if (!mergeDevice_) return;
     mergeDevice_ = false;
-    saveAfterMerge_ = false;
     deviceMerged_ = true;
 }
 
@@ -517,10 +516,6 @@ void DataManager::mergeFailed() {
     if (!forOpen) return;
     log().info("the cloud copy cannot be had; offline play goes on");
     offline_ = true;
-    if (saveAfterMerge_) {
-        saveAfterMerge_ = false;
-        OpenSaveData();
-    }
 }
 
 void DataManager::SaveData() {
@@ -530,11 +525,6 @@ void DataManager::SaveData() {
 void DataManager::OpenSaveData() {
     platform::GameServices* services = games("SaveData");
     if (!services) return;
-    if (mergeDevice_ && forOpen) {
-        // Stored now, the offline progress would overwrite the cloud copy before it is merged.
-        saveAfterMerge_ = true;
-        return;
-    }
     log().info("SaveData: opening " + fileName + " for saving");
     openRecord(*services,
                platform::whileAlive(
@@ -649,8 +639,7 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
         mergeProgress(dataSetting, loaded);
         log().info("the progress played offline is merged with " + fileName + ", stage by stage");
         deviceMerged_ = true;
-        saveMerged = saveAfterMerge_ || dataSetting.ToJson() != storedJson;
-        saveAfterMerge_ = false;
+        saveMerged = dataSetting.ToJson() != storedJson;
         if (!saveMerged) noteStored(false);
     } else if (dataSetting.ToJson() == storedJson_) {
         dataSetting = std::move(loaded);

@@ -224,6 +224,4 @@ private:
     bool mergeDevice_ = false;
     // The live record holds merged offline progress that no cloud commit has stored yet.
     bool deviceMerged_ = false;
-    // A save asked for while the merge waited for the cloud copy.
-    bool saveAfterMerge_ = false;
 };
