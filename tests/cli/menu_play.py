@@ -25,7 +25,8 @@ writes succeed stores the record.
 With "offline" there is no network: the cover offers to play offline, and Stage_1 is cleared
 from the menu on the device's copy of the record. The next start, online, merges that copy with
 the cloud's stage by stage: Stage_1 keeps the offline clear's stars, Stage_2 the better stars the
-cloud copy already had, and the merged record is stored in the cloud.
+cloud copy already had, and the merged record is stored in the cloud. A player who asked the
+cover for a sign-in may close the error panel and still take the offer.
 
 With "banner" the menu's banner is shown when Stage_1 is entered from it: the stage takes it off
 the screen, so a lift held in the bottom band where the banner was lifts the character.
@@ -212,6 +213,16 @@ def offline(exe, work):
            f"{stored['stageStarCount'][:2]} stars for stages 1 and 2")
     expect(stored["stageBestTime"][0] > 0.5 and stored["stageBestTime"][1] == 20.0,
            f"the cloud copy holds best times {stored['stageBestTime'][:2]}")
+
+    # A player who asked the cover for a sign-in may put the panel away and still play offline.
+    subprocess.run(["rm", "-rf", str(work / "data")], check=True)
+    middle = (menu_screen.SCREEN[0] // 2, menu_screen.SCREEN[1] // 2)
+    dismiss = menu_screen.centre("Canvas/ErrorPanel/Dismiss")
+    asked, _ = run(exe, work, "asked", tap(130, middle) + tap(140, dismiss) + tap(150, offer),
+                   200, "--fail", "offline", rows=1)
+    menu = asked["menu"]
+    expect(menu["errorPanel"] is None and menu["offline"] is True and menu["cover"] is False,
+           f"after a sign-in asked for from the cover: {menu}")
     print("ok: played offline to", stars, "stars; merged with the cloud copy at the next start")
 
 
