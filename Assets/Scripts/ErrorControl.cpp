@@ -48,8 +48,7 @@ void ErrorControl::ErrorCall(platform::RoutineHandle& handle, platform::Routine 
     setActive(SaveFailedMessage.get(), problem == Problem::SaveFailed);
     setActive(UnreadableMessage.get(), problem == Problem::Unreadable);
     // A player who asked for a sign-in while the cover offers offline play may still take it.
-    setActive(DismissButton.get(),
-              problem != Problem::SignIn || (data && data->offlineOffered()));
+    setActive(DismissButton.get(), problem != Problem::SignIn || (data && data->offlineOffered()));
     setActive(ErrorImage.get(), true);
     setActive(BlockLayer.get(), true);
     if (platform::Animator* ani = Count_Ani.get()) {
