@@ -482,9 +482,12 @@ void DataManager::loadDeviceThenCloud() {
         }));
 }
 
-void DataManager::noteStored(bool onDevice) {
+void DataManager::noteStored(bool onDevice, const std::string& json) {
     if (onDevice) {
-        if (!preferences_.offlineProgress) setOfflineProgress(true);
+        // A new device's defaults are nothing to merge: their settings would override the
+        // player's own in the cloud copy.
+        if (!preferences_.offlineProgress && json != DataSetting().ToJson())
+            setOfflineProgress(true);
     } else if (deviceMerged_) {
         deviceMerged_ = false;
         setOfflineProgress(false);
@@ -549,7 +552,7 @@ void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
         game, std::move(bytes),
         platform::whileAlive(
             this, [json, device = game.onDevice](DataManager& d, const platform::ServiceStatus& s) {
-                if (s.ok()) d.noteStored(device);
+                if (s.ok()) d.noteStored(device, json);
                 d.OnsavedGameWritten(s, json);
             }));
 }
@@ -640,7 +643,7 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
         log().info("the progress played offline is merged with " + fileName + ", stage by stage");
         deviceMerged_ = true;
         saveMerged = dataSetting.ToJson() != storedJson;
-        if (!saveMerged) noteStored(false);
+        if (!saveMerged) noteStored(false, storedJson);
     } else if (dataSetting.ToJson() == storedJson_) {
         dataSetting = std::move(loaded);
     } else if (!forOpen) {

@@ -199,7 +199,7 @@ private:
     // The device's copy becomes the live record, then the cloud copy loads and is merged with it.
     void loadDeviceThenCloud();
     // A commit of the record succeeded: the preferences follow where it went.
-    void noteStored(bool onDevice);
+    void noteStored(bool onDevice, const std::string& json);
     // The cloud copy to merge with could not be had: offline play (if it was) goes on.
     void mergeFailed();
     // No cloud copy to merge with (none yet, or unreadable): the next cloud save stores the

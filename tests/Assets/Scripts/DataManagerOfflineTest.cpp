@@ -68,6 +68,7 @@ TEST_F(Offline, ASignInDuringOfflinePlayMergesStageByStage) {
     ASSERT_TRUE(data->recordLoaded());
     EXPECT_TRUE(data->playingOffline());
     EXPECT_EQ(data->starTotal(), 0) << "the device's copy starts empty";
+    EXPECT_FALSE(progressWaits()) << "a new device's defaults would override the cloud's settings";
 
     data->dataSetting.stageStarCount[0] = 3;
     data->dataSetting.stageBestTime[0] = 12.25f;
