@@ -21,22 +21,33 @@ LocalPreferences LocalPreferences::Read(const std::filesystem::path& file, std::
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return read;
     std::string text;
     std::string why;
-    nlohmann::json json;
-    if (!platform::readRegularFile(file, kLimits.maxBytes, text, why) ||
-        !platform::parseJson(text, kLimits, json, why)) {
+    if (!platform::readRegularFile(file, kLimits.maxBytes, text, why)) {
         error = file.string() + ": " + why + "; the defaults are used";
         return read;
     }
+    return FromJson(text, file.string(), error);
+}
+
+LocalPreferences LocalPreferences::FromJson(std::string_view text, const std::string& source,
+                                            std::string& error) {
+    error.clear();
+    LocalPreferences read;
+    std::string why;
+    nlohmann::json json;
+    if (!platform::parseJson(text, kLimits, json, why)) {
+        error = source + ": " + why + "; the defaults are used";
+        return read;
+    }
     if (!json.is_object()) {
-        error = file.string() + ": not a JSON object; the defaults are used";
+        error = source + ": not a JSON object; the defaults are used";
         return read;
     }
     if (const auto found = json.find("offlineProgress"); found != json.end()) {
         if (found->is_boolean())
             read.offlineProgress = found->get<bool>();
         else
-            error = file.string() + ": field \"offlineProgress\" is " +
-                    platform::previewJson(*found) + ", not true or false; false is used";
+            error = source + ": field \"offlineProgress\" is " + platform::previewJson(*found) +
+                    ", not true or false; false is used";
     }
     return read;
 }

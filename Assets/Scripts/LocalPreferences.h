@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // What this device remembers for the player outside the save record, in "preferences.json"
 // under the data path: one JSON object, written whole and atomically, read with a size and a
@@ -17,5 +18,8 @@ public:
 
     // The preferences in `file`. `error` is empty unless the file exists and cannot be used.
     static LocalPreferences Read(const std::filesystem::path& file, std::string& error);
+    // The preferences in `text`, read from `source` (named in `error`).
+    static LocalPreferences FromJson(std::string_view text, const std::string& source,
+                                     std::string& error);
     bool Write(const std::filesystem::path& file, std::string& error) const;
 };
