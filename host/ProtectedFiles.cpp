@@ -69,6 +69,7 @@ constexpr Kept kept[] = {
     {"saves.sqlite", "the saved games' store"},
     {"saves.sqlite-wal", "the saved games' store's write-ahead log"},
     {"saves.sqlite-shm", "the saved games' store's shared memory"},
+    {"preferences.json", "the player's preferences on this device"},
     {"log.txt", "the game's log"},
     {"log.1.txt", "the game's previous log"},
     {"skyrotor.lock", "the lock of the game running on the data path"},

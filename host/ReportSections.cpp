@@ -166,6 +166,8 @@ RunReport::Json menuState(const platform::Engine& engine) {
     state["signedIn"] = games && games->signedIn();
     state["language"] = data ? Json(data->dataSetting.languageSetting) : Json(nullptr);
     state["cover"] = data && data->image && data->image->enabled();
+    state["offlineOffer"] = data && data->offlineOffered();
+    state["offline"] = data && data->playingOffline();
     const ErrorControl* panel = data ? data->ErrorControlHere.get() : nullptr;
     const std::optional<ErrorControl::Problem> problem =
         panel ? panel->shownProblem() : std::nullopt;

@@ -144,7 +144,7 @@ void Clear::CheckAndSave() {
         }
     }
 
-    if (data->isSignedIn()) {
+    if (data->canStore()) {
         data->SaveData();
         ClearMenu();
     } else {
@@ -199,7 +199,7 @@ void Clear::AfterErrorTouch() {
     GameManager::PlayEffect(gameManagerScriptHere.get(), TouchSound.get());
     if (thisButton) thisButton->setEnabled(false);
     DataManager* data = DataManager::Instance();
-    if (!data || !data->isSignedIn()) {
+    if (!data || !data->canStore()) {
         Try_Reconnect();
         return;
     }

@@ -97,6 +97,7 @@ void DataManager::describe(platform::ComponentTypeBuilder<DataManager>& t) {
     t.field("StageMenu", &DataManager::StageMenu);
     t.field("_adManager", &DataManager::_adManager);
     t.field("image", &DataManager::image);
+    t.field("OfflineOffer", &DataManager::OfflineOffer);
     t.field("duration", &DataManager::duration);
     t.field("Chinese", &DataManager::Chinese);
     t.field("KoreanAndEnglish", &DataManager::KoreanAndEnglish);
@@ -138,6 +139,7 @@ void DataManager::describe(platform::ComponentTypeBuilder<DataManager>& t) {
     t.operation("LoadData", &DataManager::LoadData);
     t.operation("deleteData", &DataManager::deleteData);
     t.operation("Cloud_Login", &DataManager::Cloud_Login);
+    t.operation("PlayOffline", &DataManager::PlayOffline);
 }
 
 DataManager* DataManager::Instance() {
@@ -151,6 +153,9 @@ void DataManager::onCreate() {
 void DataManager::onStart() {
     if (Instance() != this) return;
     launchedInMenu_ = scene().name() == "Menu";
+    std::string unread;
+    preferences_ = LocalPreferences::Read(engine().dataPath() / LocalPreferences::fileName, unread);
+    if (!unread.empty()) log().warning("preferences: " + unread);
     if (TicSound) tickVolume_ = TicSound->volume();
     if (TouchSound) touchVolume_ = TouchSound->volume();
     // Taken before anything that waits: a sign-in and first load that come back before the
@@ -394,17 +399,126 @@ void DataManager::ProcessAuthentication(const platform::ServiceStatus& status) {
         userName = "Gpyzctdi5865";
         log().info("sign-in refused: " + status.reason());
         log().warning("login failed TT");
+        if (!forOpen && !offline_ && OfflineOffer && !OfflineOffer->activeSelf()) {
+            OfflineOffer->setActive(true);
+            log().info("the cover offers to play offline");
+        }
         return;
     }
     userName = services->playerName();
+    if (offline_) {
+        log().info("signed in: the progress played offline is merged with the cloud copy of " +
+                   fileName);
+        offline_ = false;
+        mergeDevice_ = true;
+        OpenLoadGame();
+        return;
+    }
     if (forOpen) {
         // Loading again here would drop what the player did since the first load and has not
         // saved yet, such as the clear that asked for this sign-in.
         log().info("signed in again; the record was loaded before, so the live record stays");
         return;
     }
+    setActive(OfflineOffer.get(), false);
     log().info("login success and load Data Start (first step)");
+    if (preferences_.offlineProgress)
+        loadDeviceThenCloud();
+    else
+        OpenLoadGame();
+}
+
+void DataManager::PlayOffline() {
+    if (forOpen || offline_) return;
+    platform::GameServices* services = games("PlayOffline");
+    if (!services) return;
+    setActive(OfflineOffer.get(), false);
+    log().info("playing offline: " + fileName + " is kept on this device until a sign-in");
+    offline_ = true;
     OpenLoadGame();
+}
+
+bool DataManager::offlineOffered() const {
+    return OfflineOffer && OfflineOffer->activeInHierarchy();
+}
+
+void DataManager::openRecord(platform::GameServices& services, OpenDone done) {
+    if (offline_)
+        services.openDeviceSavedGame(fileName, std::move(done));
+    else
+        services.openSavedGame(fileName, platform::SavedGameConflict::LastKnownGood,
+                               std::move(done));
+}
+
+void DataManager::loadDeviceThenCloud() {
+    platform::GameServices* services = games("LoadData");
+    if (!services) return;
+    log().info("progress played offline waits on this device; it is read first");
+    mergeDevice_ = true;
+    auto readDevice = [](DataManager& d, const platform::ServiceStatus& s, const Bytes& bytes) {
+        DataSetting device;
+        std::vector<DataSetting::Finding> found;
+        std::string error;
+        const std::string text(bytes.begin(), bytes.end());
+        if (!s.ok())
+            d.log().warning("the device's copy of " + d.fileName +
+                            " cannot be read: " + s.reason());
+        else if (!text.empty() && !DataSetting::Check(text, device, found, error))
+            d.log().warning("the device's copy of " + d.fileName + " cannot be read: " + error);
+        else if (!text.empty())
+            d.dataSetting = std::move(device);
+        d.OpenLoadGame();
+    };
+    services->openDeviceSavedGame(
+        fileName,
+        platform::whileAlive(this, [readDevice](DataManager& d, const platform::ServiceStatus& s,
+                                                const platform::SavedGame& g) {
+            auto* games = d.engine().service<platform::GameServices>();
+            if (!s.ok() || !games) {
+                readDevice(d, s, {});
+                return;
+            }
+            games->read(g, platform::whileAlive(&d, readDevice));
+        }));
+}
+
+void DataManager::noteStored(bool onDevice, const std::string& json) {
+    if (onDevice) {
+        // A new device's defaults are nothing to merge: their settings would override the
+        // player's own in the cloud copy.
+        if (!preferences_.offlineProgress && json != DataSetting().ToJson())
+            setOfflineProgress(true);
+    } else if (deviceMerged_) {
+        deviceMerged_ = false;
+        setOfflineProgress(false);
+    }
+}
+
+void DataManager::setOfflineProgress(bool pending) {
+    LocalPreferences next = preferences_;
+    next.offlineProgress = pending;
+    std::string error;
+    if (next.Write(engine().dataPath() / LocalPreferences::fileName, error))
+        preferences_ = next;
+    else
+        log().error("preferences not written, so the next start " +
+                    std::string(pending ? "will not merge the progress played offline: "
+                                        : "merges the progress played offline again: ") +
+                    error);
+}
+
+void DataManager::settleMergeWithoutCloudCopy() {
+    if (!mergeDevice_) return;
+    mergeDevice_ = false;
+    deviceMerged_ = true;
+}
+
+void DataManager::mergeFailed() {
+    if (!mergeDevice_) return;
+    mergeDevice_ = false;
+    if (!forOpen) return;
+    log().info("the cloud copy cannot be had; offline play goes on");
+    offline_ = true;
 }
 
 void DataManager::SaveData() {
@@ -415,11 +529,10 @@ void DataManager::OpenSaveData() {
     platform::GameServices* services = games("SaveData");
     if (!services) return;
     log().info("SaveData: opening " + fileName + " for saving");
-    services->openSavedGame(
-        fileName, platform::SavedGameConflict::LastKnownGood,
-        platform::whileAlive(this,
-                             [](DataManager& d, const platform::ServiceStatus& s,
-                                const platform::SavedGame& g) { d.OnsavedGameOpened(s, g); }));
+    openRecord(*services,
+               platform::whileAlive(
+                   this, [](DataManager& d, const platform::ServiceStatus& s,
+                            const platform::SavedGame& g) { d.OnsavedGameOpened(s, g); }));
 }
 
 void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
@@ -437,9 +550,11 @@ void DataManager::OnsavedGameOpened(const platform::ServiceStatus& status,
     Bytes bytes(json.begin(), json.end());
     services->commit(
         game, std::move(bytes),
-        platform::whileAlive(this, [json](DataManager& d, const platform::ServiceStatus& s) {
-            d.OnsavedGameWritten(s, json);
-        }));
+        platform::whileAlive(
+            this, [json, device = game.onDevice](DataManager& d, const platform::ServiceStatus& s) {
+                if (s.ok()) d.noteStored(device, json);
+                d.OnsavedGameWritten(s, json);
+            }));
 }
 
 void DataManager::OnsavedGameWritten(const platform::ServiceStatus& status,
@@ -466,10 +581,9 @@ void DataManager::LoadData() {
 void DataManager::OpenLoadGame() {
     platform::GameServices* services = games("LoadData");
     if (!services) return;
-    services->openSavedGame(
-        fileName, platform::SavedGameConflict::LastKnownGood,
-        platform::whileAlive(this, [](DataManager& d, const platform::ServiceStatus& s,
-                                      const platform::SavedGame& g) { d.LoadGameData(s, g); }));
+    openRecord(*services, platform::whileAlive(
+                              this, [](DataManager& d, const platform::ServiceStatus& s,
+                                       const platform::SavedGame& g) { d.LoadGameData(s, g); }));
     log().info("opening " + fileName + " for loading");
 }
 
@@ -479,6 +593,7 @@ void DataManager::LoadGameData(const platform::ServiceStatus& status,
     if (!status.ok() || !services) {
         log().info("opening " + fileName + " for loading failed: " + status.reason());
         log().warning("Load Fail");
+        mergeFailed();
         return;
     }
     log().info(fileName + " opened for loading");
@@ -493,10 +608,12 @@ void DataManager::LoadGameData(const platform::ServiceStatus& status,
 void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const Bytes& loadedData) {
     if (!status.ok()) {
         log().info("reading " + fileName + " failed: " + status.reason());
+        mergeFailed();
         return;
     }
     const std::string text(loadedData.begin(), loadedData.end());
     if (text.empty()) {
+        settleMergeWithoutCloudCopy();
         OpenSaveData();
         return;
     }
@@ -505,6 +622,7 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
     std::string error;
     if (!DataSetting::Check(text, loaded, found, error)) {
         log().error("save record: " + error);
+        settleMergeWithoutCloudCopy();
         keepUnreadable(text);
         playOnWithoutStore();
         tellMenu(ErrorControl::Problem::Unreadable);
@@ -518,7 +636,15 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
             log().warning("save record: " + finding.sentence());
     }
     const std::string storedJson = loaded.ToJson();
-    if (dataSetting.ToJson() == storedJson_) {
+    bool saveMerged = false;
+    if (mergeDevice_) {
+        mergeDevice_ = false;
+        mergeProgress(dataSetting, loaded);
+        log().info("the progress played offline is merged with " + fileName + ", stage by stage");
+        deviceMerged_ = true;
+        saveMerged = dataSetting.ToJson() != storedJson;
+        if (!saveMerged) noteStored(false, storedJson);
+    } else if (dataSetting.ToJson() == storedJson_) {
         dataSetting = std::move(loaded);
     } else if (!forOpen) {
         // Played before the stored record ever arrived (signed in late): neither side's stages
@@ -532,9 +658,11 @@ void DataManager::OnSavedGameRead(const platform::ServiceStatus& status, const B
         return;
     }
     storedJson_ = storedJson;
-    if (forOpen) return;
-    forOpen = true;
-    OnDataLoaded();
+    if (!forOpen) {
+        forOpen = true;
+        OnDataLoaded();
+    }
+    if (saveMerged) OpenSaveData();
 }
 
 void DataManager::tellMenu(ErrorControl::Problem problem) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DataSetting.h"
 #include "ErrorControl.h"
+#include "LocalPreferences.h"
 #include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
@@ -69,8 +71,10 @@ public:
     platform::Ref<platform::SceneObject> StageMenu;
     platform::Ref<adManager> _adManager;
     platform::Ref<platform::UiImage> image;  // the start-up cover, faded out after loading
-    float duration = 1.0f;                   // of the fade, seconds
-    std::string Chinese;                     // font names
+    // On the cover: the offer to play offline, shown while a refused sign-in keeps it up.
+    platform::Ref<platform::SceneObject> OfflineOffer;
+    float duration = 1.0f;  // of the fade, seconds
+    std::string Chinese;    // font names
     std::string KoreanAndEnglish;
     platform::Ref<platform::UiText> Text_StartGame;
     platform::Ref<platform::UiText> Text_ExitGame;
@@ -123,12 +127,19 @@ public:
     void ModeChange();
 
     void Cloud_Login();
+    // Takes the cover's offer: the record loads from and saves to the device's copy until a
+    // sign-in succeeds. Nothing once the record is loaded.
+    void PlayOffline();
     void SaveData();
     void LoadData();
     void deleteData();
 
     // The game services' signed-in query; false in a run without game services.
     bool isSignedIn() const;
+    // Signed in, or playing offline: a save has somewhere to go.
+    bool canStore() const { return offline_ || isSignedIn(); }
+    bool playingOffline() const { return offline_; }
+    bool offlineOffered() const;
     // True once the first load has been applied.
     bool recordLoaded() const { return forOpen; }
     // The signed-in player's name, "Gpyzctdi5865" after a failed sign-in, empty before any.
@@ -156,6 +167,10 @@ private:
     void OnServicesInitialised(const platform::ServiceStatus& status);
 
     void ProcessAuthentication(const platform::ServiceStatus& status);
+    using OpenDone =
+        std::function<void(const platform::ServiceStatus&, const platform::SavedGame&)>;
+    // Opens the record's saved game: the device's copy while playing offline, else the cloud's.
+    void openRecord(platform::GameServices& services, OpenDone done);
     void OpenSaveData();
     void OnsavedGameOpened(const platform::ServiceStatus& status, const platform::SavedGame& game);
     void OnsavedGameWritten(const platform::ServiceStatus& status, const std::string& data);
@@ -181,6 +196,16 @@ private:
     // The first load cannot be applied (the first write failed, or the stored text cannot be
     // read): the menu opens on the record in memory, as a load would have opened it.
     void playOnWithoutStore();
+    // The device's copy becomes the live record, then the cloud copy loads and is merged with it.
+    void loadDeviceThenCloud();
+    // A commit of the record succeeded: the preferences follow where it went.
+    void noteStored(bool onDevice, const std::string& json);
+    // The cloud copy to merge with could not be had: offline play (if it was) goes on.
+    void mergeFailed();
+    // No cloud copy to merge with (none yet, or unreadable): the next cloud save stores the
+    // offline progress as it is.
+    void settleMergeWithoutCloudCopy();
+    void setOfflineProgress(bool pending);
     // The menu's settings error panel says `problem` and its retry saves; nothing elsewhere.
     void tellMenu(ErrorControl::Problem problem);
 
@@ -193,4 +218,10 @@ private:
     float touchVolume_ = 1.0f;
     bool launchedInMenu_ = true;
     platform::RoutineHandle fadeHandle_;
+    LocalPreferences preferences_;
+    bool offline_ = false;
+    // The next cloud copy read is merged into the live record, which holds offline progress.
+    bool mergeDevice_ = false;
+    // The live record holds merged offline progress that no cloud commit has stored yet.
+    bool deviceMerged_ = false;
 };

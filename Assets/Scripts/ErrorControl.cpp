@@ -41,12 +41,14 @@ void ErrorControl::onStart() {
 
 void ErrorControl::ErrorCall(platform::RoutineHandle& handle, platform::Routine delay,
                              Problem problem) {
-    if (DataManager* data = DataManager::Instance()) data->Cloud_Login();
+    DataManager* data = DataManager::Instance();
+    if (data) data->Cloud_Login();
     problem_ = problem;
     setActive(SignInMessage.get(), problem == Problem::SignIn);
     setActive(SaveFailedMessage.get(), problem == Problem::SaveFailed);
     setActive(UnreadableMessage.get(), problem == Problem::Unreadable);
-    setActive(DismissButton.get(), problem != Problem::SignIn);
+    // A player who asked for a sign-in while the cover offers offline play may still take it.
+    setActive(DismissButton.get(), problem != Problem::SignIn || (data && data->offlineOffered()));
     setActive(ErrorImage.get(), true);
     setActive(BlockLayer.get(), true);
     if (platform::Animator* ani = Count_Ani.get()) {
@@ -101,7 +103,8 @@ void ErrorControl::LoginRetry_forOpen() {
 void ErrorControl::LoginRetry_forSetting() {
     setButton(ErrorButtonForSetting.get(), false);
     DataManager* data = DataManager::Instance();
-    if (!data || !data->isSignedIn()) {
+    // Offline play saves to the device, which needs no sign-in.
+    if (!data || !data->canStore()) {
         Setting_Error_Call();
         return;
     }

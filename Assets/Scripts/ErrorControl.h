@@ -30,8 +30,9 @@ public:
     platform::Ref<platform::SceneObject> SignInMessage;
     platform::Ref<platform::SceneObject> SaveFailedMessage;
     platform::Ref<platform::SceneObject> UnreadableMessage;
-    // Shown with the two messages about the store only: a store that keeps failing must not keep
-    // the player from the menu, where SAVE tries again.
+    // Shown with the two messages about the store, and with a sign-in message while the cover
+    // offers to play offline: a store that keeps failing must not keep the player from the menu,
+    // where SAVE tries again, nor a network that is not there from offline play.
     platform::Ref<platform::SceneObject> DismissButton;
 
     enum class Problem { SignIn, SaveFailed, Unreadable };

@@ -60,6 +60,7 @@ void MenuManager::describe(platform::ComponentTypeBuilder<MenuManager>& t) {
     t.operation("BacktoMenu", &MenuManager::BacktoMenu);
     t.operation("OpenStage", &MenuManager::OpenStage);
     t.operation("QuitGame", &MenuManager::QuitGame);
+    t.operation("PlayOffline", &MenuManager::PlayOffline);
     t.operation("OpenBronze", &MenuManager::OpenBronze);
     t.operation("OpenComingsoon", &MenuManager::OpenComingsoon);
     t.operation("CloseBronze", &MenuManager::CloseBronze);
@@ -67,6 +68,9 @@ void MenuManager::describe(platform::ComponentTypeBuilder<MenuManager>& t) {
 
 void MenuManager::saveGame() {
     forward<&DataManager::SaveData>();
+}
+void MenuManager::PlayOffline() {
+    forward<&DataManager::PlayOffline>();
 }
 void MenuManager::DeleteGameData() {
     forward<&DataManager::deleteData>();

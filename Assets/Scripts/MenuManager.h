@@ -41,6 +41,7 @@ public:
     void BacktoMenu();
     void OpenStage();
     void QuitGame();
+    void PlayOffline();
 
     void OpenBronze();
     void OpenComingsoon();

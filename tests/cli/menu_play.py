@@ -4,6 +4,7 @@
     menu_play.py EXE WORK
     menu_play.py refused EXE WORK
     menu_play.py banner EXE WORK
+    menu_play.py offline EXE WORK
 
 The run starts where a player starts, in the menu (no --scene): START GAME, the Stage_1 button,
 Stage_1's committed human-mode run to the goal (its three stars open stage 2; the hand-made
@@ -21,6 +22,12 @@ its retry mark lights up when it takes the tap.
 With "full-disk" every write fails: a new player still gets past the cover onto the record in
 memory, the error panel says that saving failed, and its retry saves again. A later run whose
 writes succeed stores the record.
+
+With "offline" there is no network: the cover offers to play offline, and Stage_1 is cleared
+from the menu on the device's copy of the record. The next start, online, merges that copy with
+the cloud's stage by stage: Stage_1 keeps the offline clear's stars, Stage_2 the better stars the
+cloud copy already had, and the merged record is stored in the cloud. A player who asked the
+cover for a sign-in may close the error panel and still take the offer.
 
 With "banner" the menu's banner is shown when Stage_1 is entered from it: the stage takes it off
 the screen, so a lift held in the bottom band where the banner was lifts the character.
@@ -50,12 +57,12 @@ CARD_CLOSE = QUIT_PRESS + 100
 FRAMES = CARD_CLOSE + 45
 
 
-def flight_lines():
+def flight_lines(first_frame=STAGE_FIRST_FRAME):
     for line in FLIGHT.read_text().splitlines():
         words = line.split("#")[0].split()
         if not words or words[1] == "screen":
             continue
-        yield " ".join([str(int(words[0]) + STAGE_FIRST_FRAME - 1)] + words[1:])
+        yield " ".join([str(int(words[0]) + first_frame - 1)] + words[1:])
 
 
 def tap(frame, at, finger=5):
@@ -132,6 +139,85 @@ def full_disk(exe, work):
     print("ok: a start whose writes fail plays on, says so and saves again on retry")
 
 
+def record(stars, best_times):
+    """A whole save record with the given stages cleared (stage number: stars, best time)."""
+    count = 500
+    cleared = {"stageList": [i < 1 or i in stars for i in range(count)],
+               "stageBestTime": [float(best_times.get(i + 1, 0)) for i in range(count)],
+               "TrophyStageBestTime": [0.0] * count,
+               "stageStarCount": [stars.get(i + 1, 0) for i in range(count)],
+               "TrophyStageStarCount": [0] * count}
+    return dict(cleared, sensitive=3, languageSetting=1, RotationMode=True, Volume=10)
+
+
+def offline(exe, work):
+    # The cloud copy: Stage_1 cleared with 1 star, Stage_2 with 3.
+    cloud = work / "cloud.json"
+    cloud.write_text(json.dumps(record({1: 1, 2: 3}, {1: 0.5, 2: 20.0})))
+    imported = subprocess.run([exe, "--import-save", str(cloud), "--data-dir", str(work / "data")],
+                              capture_output=True, text=True, timeout=60)
+    expect(imported.returncode == 0, f"import: {imported.stderr}")
+
+    offer = menu_screen.centre("Canvas/Cover/OfflineOffer")
+    # The sign-in is refused within the first frames; the record loads from the device a few
+    # frames after the offer is taken, and the cover fades for 1 s.
+    offer_tap, start_tap = 10, 60
+    stage_press = start_tap + 5
+    first = stage_press + 2
+    quit_press = first - 1 + OUTCOME["goalFrame"] + 30
+    stars = OUTCOME["stars"]
+    played, _ = run(exe, work, "offline", [
+        *tap(offer_tap, offer),
+        *tap(start_tap, menu_screen.START_GAME),
+        *tap(stage_press, menu_screen.stage_button(1)),
+        *flight_lines(first),
+        *tap(quit_press, menu_screen.RESULT_QUIT),
+    ], quit_press + 45, "--fail", "offline", rows=1)
+    log = (work / "data" / "log.txt").read_text()
+    expect("the cover offers to play offline" in log, "the cover never offered to play offline")
+    expect(played["scene"] == "Menu", f"the offline run ended in {played['scene']}")
+    menu = played["menu"]
+    expect(menu["offline"] is True and menu["signedIn"] is False, f"offline run: {menu}")
+    # The device's copy starts empty (a new device), so only the offline clear counts here.
+    expect(menu["stars"] == stars, f"offline, the menu counts {menu['stars']}, not {stars}")
+    expect(played["services"]["savesCommitted"] >= 2, f"not kept: {played['services']}")
+    expect(json.loads((work / "data" / "preferences.json").read_text())["offlineProgress"],
+           "preferences.json does not say that offline progress waits")
+
+    # The next start, online: the menu shows both stages' better stars.
+    again, shot = run(exe, work, "online", tap(menu_screen.AFTER_FADE, menu_screen.START_GAME),
+                      90)
+    menu = again["menu"]
+    expect(menu["signedIn"] is True and menu["offline"] is False, f"online run: {menu}")
+    expect(menu["stars"] == stars + 3, f"after the merge the menu counts {menu['stars']}, "
+           f"not {stars} + 3")
+    for number, expected in ((1, stars), (2, 3)):
+        lit = menu_screen.lit_stars(shot, number)
+        expect(lit == expected, f"stage {number}'s button shows {lit} lit stars, not {expected}")
+    expect(not json.loads((work / "data" / "preferences.json").read_text())["offlineProgress"],
+           "the merged progress is still marked as waiting")
+    exported = work / "exported.json"
+    done = subprocess.run([exe, "--export-save", str(exported), "--data-dir", str(work / "data")],
+                          capture_output=True, text=True, timeout=60)
+    expect(done.returncode == 0, f"export: {done.stderr}")
+    stored = json.loads(exported.read_text())
+    expect(stored["stageStarCount"][:2] == [stars, 3], f"the cloud copy holds "
+           f"{stored['stageStarCount'][:2]} stars for stages 1 and 2")
+    expect(stored["stageBestTime"][0] > 0.5 and stored["stageBestTime"][1] == 20.0,
+           f"the cloud copy holds best times {stored['stageBestTime'][:2]}")
+
+    # A player who asked the cover for a sign-in may put the panel away and still play offline.
+    subprocess.run(["rm", "-rf", str(work / "data")], check=True)
+    middle = (menu_screen.SCREEN[0] // 2, menu_screen.SCREEN[1] // 2)
+    dismiss = menu_screen.centre("Canvas/ErrorPanel/Dismiss")
+    asked, _ = run(exe, work, "asked", tap(130, middle) + tap(140, dismiss) + tap(150, offer),
+                   200, "--fail", "offline", rows=1)
+    menu = asked["menu"]
+    expect(menu["errorPanel"] is None and menu["offline"] is True and menu["cover"] is False,
+           f"after a sign-in asked for from the cover: {menu}")
+    print("ok: played offline to", stars, "stars; merged with the cloud copy at the next start")
+
+
 def banner(exe, work):
     band = (menu_screen.SCREEN[0] - 200, 30)  # inside the banner's 86 px at 1920 x 1080
     held = STAGE_FIRST_FRAME + 60  # the camera's opening is over, the character is the player's
@@ -150,7 +236,7 @@ def banner(exe, work):
 
 
 def main():
-    if sys.argv[1] in ("refused", "full-disk", "banner"):
+    if sys.argv[1] in ("refused", "full-disk", "banner", "offline"):
         exe, work = sys.argv[2], pathlib.Path(sys.argv[3])
     else:
         exe, work = sys.argv[1], pathlib.Path(sys.argv[2])
@@ -165,6 +251,9 @@ def main():
         return
     if sys.argv[1] == "banner":
         banner(exe, work)
+        return
+    if sys.argv[1] == "offline":
+        offline(exe, work)
         return
     start = menu_screen.START_GAME
     stage_1 = menu_screen.stage_button(1)

@@ -22,7 +22,7 @@ def run(exe, *args):
 
 
 def digest(path):
-    return hashlib.sha256(path.read_bytes()).hexdigest() if path.exists() else None
+    return hashlib.sha256(path.read_bytes()).hexdigest() if path.is_file() else None
 
 
 def main():
@@ -48,7 +48,7 @@ def main():
     kept = snapshot()
     targets = [store, work / "store-link", work / "store-hard", work / "wal-link",
                work / "detour" / ".." / "data" / "saves.sqlite", data / "saves.sqlite-shm",
-               log, data / "log.1.txt", data / "skyrotor.lock",
+               log, data / "log.1.txt", data / "preferences.json", data / "skyrotor.lock",
                data / "saved-games" / "file.dat", data / "saved-games" / "file.dat.damaged-9",
                data / "saves.damaged-9.sqlite"]
     flags = [("--export-save", []), ("--report", ["--headless", "--frames", 1]),

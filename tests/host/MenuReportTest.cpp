@@ -53,11 +53,13 @@ TEST(MenuReport, ShowsTheStoredProgressTheMenuRunsOn) {
         {"Menu",
          {},
          R"({"stars":6,"openStages":{"by":"stageList","count":3,"stages":[1,2,4]},)"
-         R"("signedIn":true,"language":3,"cover":false,"errorPanel":null,"panel":null})"},
+         R"("signedIn":true,"language":3,"cover":false,"offlineOffer":false,"offline":false,)"
+         R"("errorPanel":null,"panel":null})"},
         // Without a sign-in nothing is loaded: the menu runs on a fresh record.
         {"Menu", signInFails,
          R"({"stars":0,"openStages":{"by":"stageList","count":0,"stages":[]},)"
-         R"("signedIn":false,"language":1,"cover":false,"errorPanel":null,"panel":null})"},
+         R"("signedIn":false,"language":1,"cover":false,"offlineOffer":false,"offline":false,)"
+         R"("errorPanel":null,"panel":null})"},
         {"Menus", {}, nullptr},
     };
     for (const Case& c : cases) {

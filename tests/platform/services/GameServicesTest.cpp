@@ -261,3 +261,41 @@ TEST(ServicesCore, AStoreThatCannotBeOpenedFailsTheStartAndEverythingAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device's own copy needs no sign-in and no network, and is apart from the cloud's copy of
+// the same name; a disk that is full fails it as it fails the cloud's.
+TEST_F(GameServicesTest, TheDeviceCopyWorksOfflineApartFromTheCloudCopy) {
+    auto openDevice = [&] {
+        std::optional<Opened> answer;
+        services_->games().openDeviceSavedGame(
+            "file.dat", [&](platform::ServiceStatus s, platform::SavedGame g) {
+                answer = Opened{s.ok(), s.reason(), g};
+            });
+        return await(answer);
+    };
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(commit(open().game, "cloud").ok());
+
+    services_->setFailures({.offline = true});
+    ASSERT_FALSE(signIn());
+    EXPECT_FALSE(open().ok);
+    Opened device = openDevice();
+    ASSERT_TRUE(device.ok) << device.reason;
+    EXPECT_TRUE(device.game.onDevice);
+    EXPECT_EQ(read(device.game).text, "");
+    ASSERT_TRUE(commit(device.game, "device").ok());
+    EXPECT_EQ(read(device.game).text, "device");
+
+    services_->setFailures({.write = true, .offline = true});
+    EXPECT_FALSE(commit(device.game, "full").ok());
+
+    services_->setFailures({});
+    restart();
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(stored(), "cloud");
+    EXPECT_EQ(read(openDevice().game).text, "device");
+}
+
+}  // namespace

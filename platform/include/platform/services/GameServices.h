@@ -38,6 +38,12 @@ public:
     // On failure the handle is not valid.
     virtual void openSavedGame(const std::string& name, SavedGameConflict conflict,
                                std::function<void(ServiceStatus, SavedGame)> done) = 0;
+    // Opens the saved game `name` kept on this device only, apart from the player's cloud copy of
+    // the same name: it needs neither a signed-in player nor the network, and is never sent
+    // anywhere. Commit, read and remove take its handle as they take any other, with the same
+    // guarantees.
+    virtual void openDeviceSavedGame(const std::string& name,
+                                     std::function<void(ServiceStatus, SavedGame)> done) = 0;
     // Makes `bytes` the saved game's whole contents, atomically: a later read sees the old or the
     // new contents, never a mix, also when the process dies during the commit. The contents it
     // replaces are kept as the last known good copy. Metadata (description, cover, played time)

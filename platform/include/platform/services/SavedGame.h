@@ -14,6 +14,8 @@ struct SavedGame {
     // True when opening found the newest copy damaged in both of its places and fell back to an
     // older whole copy (the damaged one is kept in a file, and a warning names it).
     bool restoredLastKnownGood = false;
+    // Opened by GameServices::openDeviceSavedGame: the device's own copy.
+    bool onDevice = false;
 
     bool valid() const { return ticket != 0; }
 };

@@ -13,8 +13,9 @@ struct ServiceFailures {
     bool open = false;     // "open": opening a saved game fails
     bool write = false;    // "write": a commit fails as on a full disk; the stored copy stays
     bool read = false;     // "read": reading a saved game's contents fails
-    bool offline = false;  // "offline": no network: sign-in, saved games and ad loads fail,
-                           // analytics reports not available
+    bool offline = false;  // "offline": no network: sign-in, the cloud's saved games and ad
+                           // loads fail, analytics reports not available; the device's own
+                           // saved games still work
     bool noFill = false;   // "no-fill": every ad request comes back without an ad
 
     // Reads a comma-separated list of the names above ("sign-in,write"); an empty list is no

@@ -9,6 +9,10 @@ namespace {
 constexpr const char* nameKey = "display_name";
 constexpr const char* defaultName = "Player";
 
+std::string storedName(const SavedGame& game) {
+    return game.onDevice ? LocalGameServices::deviceName(game.name) : game.name;
+}
+
 }  // namespace
 
 void LocalGameServices::signIn(std::function<void(ServiceStatus)> done) {
@@ -32,10 +36,13 @@ bool LocalGameServices::setPlayerName(const std::string& name, std::string& erro
     return true;
 }
 
-std::string LocalGameServices::refusal(const SavedGame* game) const {
-    std::string reason = context_.networkFailure();
-    if (!reason.empty()) return reason;
-    if (!signedIn_) return "no player is signed in";
+std::string LocalGameServices::refusal(const SavedGame* game, bool onDevice) const {
+    if (!context_.initialised) return "the services are not initialised";
+    if (!onDevice) {
+        std::string reason = context_.networkFailure();
+        if (!reason.empty()) return reason;
+        if (!signedIn_) return "no player is signed in";
+    }
     if (game && !openTickets_.contains(game->ticket))
         return "saved game \"" + game->name + "\" is not open";
     return {};
@@ -43,13 +50,24 @@ std::string LocalGameServices::refusal(const SavedGame* game) const {
 
 void LocalGameServices::openSavedGame(const std::string& name, SavedGameConflict,
                                       std::function<void(ServiceStatus, SavedGame)> done) {
-    context_.laterOnStore([this, name, done = std::move(done)](bool lastTry) {
-        std::string reason = refusal(nullptr);
+    open(name, false, std::move(done));
+}
+
+void LocalGameServices::openDeviceSavedGame(const std::string& name,
+                                            std::function<void(ServiceStatus, SavedGame)> done) {
+    open(name, true, std::move(done));
+}
+
+void LocalGameServices::open(const std::string& name, bool onDevice,
+                             std::function<void(ServiceStatus, SavedGame)> done) {
+    context_.laterOnStore([this, name, onDevice, done = std::move(done)](bool lastTry) {
+        std::string reason = refusal(nullptr, onDevice);
         if (reason.empty() && context_.failures().open)
             reason = "cannot open saved game \"" + name + "\" (injected failure)";
-        SavedGame game{name, 0, false};
+        SavedGame game{name, 0, false, onDevice};
         const bool refused = !reason.empty();
-        if (!refused && context_.store.settle(name, game.restoredLastKnownGood, reason)) {
+        const std::string stored = onDevice ? deviceName(name) : name;
+        if (!refused && context_.store.settle(stored, game.restoredLastKnownGood, reason)) {
             game.ticket = nextTicket_++;
             openTickets_.insert(game.ticket);
         } else if (!refused) {
@@ -64,31 +82,31 @@ void LocalGameServices::openSavedGame(const std::string& name, SavedGameConflict
 
 void LocalGameServices::commit(const SavedGame& game, Bytes bytes,
                                std::function<void(ServiceStatus)> done) {
-    context_.laterOnStore(
-        [this, game, bytes = std::move(bytes), done = std::move(done)](bool lastTry) {
-            std::string reason = refusal(&game);
-            if (reason.empty() &&
-                !context_.store.commit(game.name, bytes, context_.failures().write, reason)) {
-                if (tryAgain(lastTry)) return false;
-                if (reason.empty()) reason = "the commit failed";
-            }
-            const bool ok = reason.empty();
-            if (ok) ++commits_;
-            if (done)
-                done(ok ? ServiceStatus::success()
-                        : ServiceStatus::failure("cannot write saved game \"" + game.name +
-                                                 "\": " + reason));
-            return true;
-        });
+    context_.laterOnStore([this, game, bytes = std::move(bytes),
+                           done = std::move(done)](bool lastTry) {
+        std::string reason = refusal(&game, game.onDevice);
+        if (reason.empty() &&
+            !context_.store.commit(storedName(game), bytes, context_.failures().write, reason)) {
+            if (tryAgain(lastTry)) return false;
+            if (reason.empty()) reason = "the commit failed";
+        }
+        const bool ok = reason.empty();
+        if (ok) ++commits_;
+        if (done)
+            done(ok ? ServiceStatus::success()
+                    : ServiceStatus::failure("cannot write saved game \"" + game.name +
+                                             "\": " + reason));
+        return true;
+    });
 }
 
 void LocalGameServices::read(const SavedGame& game,
                              std::function<void(ServiceStatus, Bytes)> done) {
     context_.laterOnStore([this, game, done = std::move(done)](bool lastTry) {
-        std::string reason = refusal(&game);
+        std::string reason = refusal(&game, game.onDevice);
         if (reason.empty() && context_.failures().read) reason = "read failed (injected failure)";
         Bytes bytes;
-        if (reason.empty() && !context_.store.read(game.name, bytes, reason)) {
+        if (reason.empty() && !context_.store.read(storedName(game), bytes, reason)) {
             if (tryAgain(lastTry)) return false;
             if (reason.empty()) reason = "the read failed";
         }
@@ -104,9 +122,9 @@ void LocalGameServices::read(const SavedGame& game,
 
 void LocalGameServices::remove(const SavedGame& game, std::function<void(ServiceStatus)> done) {
     context_.laterOnStore([this, game, done = std::move(done)](bool lastTry) {
-        std::string reason = refusal(&game);
+        std::string reason = refusal(&game, game.onDevice);
         const bool refused = !reason.empty();
-        if (!refused && context_.store.remove(game.name, reason)) {
+        if (!refused && context_.store.remove(storedName(game), reason)) {
             openTickets_.erase(game.ticket);
         } else if (!refused) {
             if (tryAgain(lastTry)) return false;

@@ -18,6 +18,8 @@ public:
     std::string playerName() const override;
     void openSavedGame(const std::string& name, SavedGameConflict conflict,
                        std::function<void(ServiceStatus, SavedGame)> done) override;
+    void openDeviceSavedGame(const std::string& name,
+                             std::function<void(ServiceStatus, SavedGame)> done) override;
     void commit(const SavedGame& game, Bytes bytes,
                 std::function<void(ServiceStatus)> done) override;
     void read(const SavedGame& game, std::function<void(ServiceStatus, Bytes)> done) override;
@@ -27,9 +29,14 @@ public:
     // The display name kept in the profile.
     bool setPlayerName(const std::string& name, std::string& error);
 
+    // The store's name of the device's own copy of the saved game `name`.
+    static std::string deviceName(const std::string& name) { return "device-" + name; }
+
 private:
+    void open(const std::string& name, bool onDevice,
+              std::function<void(ServiceStatus, SavedGame)> done);
     // Why an operation on `game` cannot go ahead now, or empty.
-    std::string refusal(const SavedGame* game) const;
+    std::string refusal(const SavedGame* game, bool onDevice) const;
     // The store was busy and the request has time left to wait for it.
     bool tryAgain(bool lastTry) const;
 
