@@ -108,7 +108,10 @@ std::string protectedOutput(const RunOptions& options) {
                     {placeOf(entry.path()), "kept by the saved games' store", entry.path()});
         }
     const std::optional<Identity> copiesFolder = identity(copies);
-    for (const auto& [flag, output] : outputs) {
+    for (const auto& [flagName, outputPath] : outputs) {
+        // Named again: clang 14 does not capture structured bindings.
+        const char* const flag = flagName;
+        const fs::path& output = outputPath;
         if (output.empty()) continue;
         const Place place = placeOf(output);
         auto refused = [&](const std::string& what, const fs::path& path) {
