@@ -45,20 +45,23 @@ def run_page(browser, server, query, seconds=180):
     return browser.evaluate("window.skyrotor")
 
 
-def headless_flight(browser, server, scene, frames):
+def headless_flight(browser, server, scene, run, frames):
     return run_page(browser, server,
                     "headless&scene=%s&input=/runs/%s.input&frames=%d&report=/tmp/report.json"
-                    "&data-dir=/tmp/flight" % (scene, scene, frames))
+                    "&data-dir=/tmp/flight" % (scene, run, frames))
 
 
 def flights(browser, server, figures):
     table = []
     for script in sorted(RUNS.glob("*.input")):
-        scene = script.stem
-        expected = json.loads((RUNS / (scene + ".outcome.json")).read_text())
+        # Stage_1.input is the hand-made flight, Stage_1.solver.input and Stage_1.human.input
+        # the solver's runs of the same stage.
+        run = script.name[:-len(".input")]
+        scene = run.split(".")[0]
+        expected = json.loads((RUNS / (run + ".outcome.json")).read_text())
         goal = expected["goalFrame"]
-        at_goal = headless_flight(browser, server, scene, goal)
-        before = headless_flight(browser, server, scene, goal - 1)
+        at_goal = headless_flight(browser, server, scene, run, goal)
+        before = headless_flight(browser, server, scene, run, goal - 1)
         report = at_goal.get("report") or {}
         run = report.get("run", {})
         got = {"goalFrame": report.get("frames") if run.get("GameClear") else None,
@@ -66,14 +69,14 @@ def flights(browser, server, figures):
                "stateHash": report.get("stateHash")}
         if (before.get("report") or {}).get("run", {}).get("GameClear"):
             got["goalFrame"] = "before %d" % goal
-        table.append({"flight": scene, "expected": expected, "browser": got})
-        check("run %s" % scene, at_goal["status"] == 0 and before["status"] == 0,
+        table.append({"flight": run, "expected": expected, "browser": got})
+        check("run %s" % run, at_goal["status"] == 0 and before["status"] == 0,
               "status %s and %s" % (at_goal["status"], before["status"]))
         goal_keys = ("goalFrame", "stars", "remainingTime")
-        check("goal %s" % scene, all(got[k] == expected[k] for k in goal_keys),
+        check("goal %s" % run, all(got[k] == expected[k] for k in goal_keys),
               "got %s, expected %s" % ({k: got[k] for k in goal_keys},
                                        {k: expected[k] for k in goal_keys}))
-        check("hash %s" % scene, got["stateHash"] == expected["stateHash"],
+        check("hash %s" % run, got["stateHash"] == expected["stateHash"],
               "%s, native %s" % (got["stateHash"], expected["stateHash"]))
     figures["flights"] = table
 
