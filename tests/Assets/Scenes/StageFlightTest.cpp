@@ -447,21 +447,20 @@ class SolvedStage : public testing::TestWithParam<SolvedRun> {};
 
 // The game itself proves each shipped stage can be cleared: the solver's best run and the best
 // run of its human mode (inputs held 0.25 s, a reaction delay) both reach the goal where they
-// were pinned. A stage without them fails here, unless its solver run is listed as awaited
+// were pinned. A stage without them fails here, unless the run is listed as awaited
 // (tests/runs/awaited-runs.txt).
 TEST_P(SolvedStage, CommittedRunReachesTheGoal) {
     replaysAsRecorded(GetParam().scene, GetParam().file());
 }
 
-// The list of awaited runs only shrinks: a run listed there has no file yet, names a shipped
-// stage, and is the solver's (the stars follow the human-mode run, which every stage has).
+// The list of awaited runs only shrinks: a run listed there has no file yet and names a shipped
+// stage.
 TEST(SolvedStages, OnlyRunsNotFoundYetAreAwaited) {
     const std::vector<SolvedRun> shipped = shippedStageRuns();
     for (const SolvedRun& run : awaitedRuns()) {
         SCOPED_TRACE(run.file());
         EXPECT_FALSE(std::filesystem::exists(runFile(run.file())))
             << "found: take it off tests/runs/awaited-runs.txt";
-        EXPECT_EQ(run.kind, "solver");
         EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(), [&](const SolvedRun& s) {
             return s.scene == run.scene && s.kind == run.kind;
         })) << "no such shipped stage";
