@@ -2,16 +2,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/AppPaths.h"
-#include "host/CommandLine.h"
 #include "host/HeadlessRunner.h"
-#include "host/ProtectedFiles.h"
-#include "host/SaveTransfer.h"
+#include "host/RunStart.h"
 #include "host/StartupLog.h"
 #include "host/WindowRunner.h"
 
@@ -40,34 +36,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onInterrupt);
     std::vector<std::string> args(argv + 1, argv + argc);
     host::RunOptions options;
-    std::string error;
-    if (!host::parseCommandLine(args, options, error)) {
-        std::fprintf(stderr, "skyrotor: %s\n%s", error.c_str(), host::usageText().c_str());
-        return 2;
-    }
-    if (!host::readFailureEnvironment(std::getenv("SKYROTOR_FAIL"), options, error)) {
-        std::fprintf(stderr, "skyrotor: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(host::usageText().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("%s\n", host::versionText().c_str());
-        return 0;
-    }
-    if (options.dataDir.empty()) options.dataDir = host::defaultDataDir();
-    if (options.dataDir.empty()) {
-        std::fputs("skyrotor: no per-user folder to keep data in; give --data-dir\n", stderr);
-        return 1;
-    }
-    if (const std::string refused = host::protectedOutput(options); !refused.empty()) {
-        std::fprintf(stderr, "skyrotor: %s\n", refused.c_str());
-        return 2;
-    }
-    if (!options.exportSave.empty()) return host::exportSave(options);
-    if (!options.importSave.empty()) return host::importSave(options);
+    if (const auto ended = host::prepareRun(args, host::defaultDataDir(), options)) return *ended;
 
     // Once running, an interrupted run stops after its frame and still writes its screenshot
     // and report. The runners ask after each frame.

@@ -1,12 +1,10 @@
 #include <emscripten.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
 #include "host/HeadlessRunner.h"
-#include "host/SaveTransfer.h"
+#include "host/RunStart.h"
 #include "web/WebRunner.h"
 
 // The page calls main with the command line its address asks for (index.html): the same flags
@@ -33,22 +31,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     host::RunOptions options;
-    std::string error;
-    if (!host::parseCommandLine(args, options, error)) {
-        std::fprintf(stderr, "skyrotor: %s\n%s", error.c_str(), host::usageText().c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(host::usageText().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("%s\n", host::versionText().c_str());
-        return 0;
-    }
-    if (options.dataDir.empty()) options.dataDir = "/data";
-    if (!options.exportSave.empty()) return host::exportSave(options);
-    if (!options.importSave.empty()) return host::importSave(options);
+    if (const auto ended = host::prepareRun(args, "/data", options)) return *ended;
     const std::filesystem::path assets = "/Assets";
     if (options.headless) return host::HeadlessRunner(options, assets).run();
 
