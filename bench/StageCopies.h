@@ -9,7 +9,7 @@
 // its committed flight still applies. Made afresh in the temporary folder by the constructor.
 class StageCopies {
 public:
-    static constexpr float spacing = 60.0f;
+    static constexpr float spacing = 80.0f;  // wider than the stage (Stage_3: 72 m of walls)
 
     StageCopies(const std::string& scene, int copies);
 

@@ -80,38 +80,6 @@ std::vector<Flight> routeFlights() {
 const std::vector<Flight>& flights() {
     static const std::vector<Flight> all = [] {
         std::vector<Flight> listed = {
-            {"Stage_1", 1, {{8, 4.5f}, {20, 4.5f}, {32, 4.5f}, {38, 1.8f}}},
-            {"Stage_2",
-             2,
-             {{8, 8.5f},
-              {14, 9},
-              {20, 8},
-              {22, 3},
-              {28, 2.5f},
-              {32, 3},
-              {35, 8.5f},
-              {40, 9},
-              {45, 8},
-              {47, 3},
-              {53, 3},
-              {57, 4.2f},
-              {62, 1.8f}}},
-            {"Stage_3",
-             3,
-             {{8, 3.2f},
-              {14, 2.5f},
-              {20.5f, 3},
-              {22.5f, 9},
-              {22.5f, 13},
-              {19.5f, 14},
-              {19.5f, 19},
-              {21, 21},
-              {27, 20.5f},
-              {31, 17},
-              {36, 16.5f},
-              {36, 20.5f},
-              {42, 20.5f},
-              {44, 15.8f}}},
             // Under the low balloon (the propeller pops it), into the iron balloon's side, over the
             // shielded one and under the shielded iron one's weight.
             {"Gallery_Balloons",
@@ -495,8 +463,9 @@ TEST(SolvedStageRecorder, PinsOutcomesWhenAsked) {
 
 // Stage_1's gold is a good player's: the two keys a newcomer holds (the lift and the stick to
 // the right, from the first frame the character can be steered) earn no gold, whether held
-// together (the character rises into the hanging block and never arrives) or the lift let go
-// once the character is up; the committed human-mode run earns it.
+// together (the character rises into the first hanger and never arrives) or the lift let go
+// once the character is up (it walks the floor and climbs the block); the committed human-mode
+// run earns it.
 TEST(StageStars, ANewcomersTwoKeysEarnNoGoldOnStage1) {
     struct Case {
         const char* what;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Clear.h"
 #include "DataManager.h"
@@ -115,6 +117,37 @@ TEST(StageSeries, TheNextStageButtonLeadsThroughItsOwnSeries) {
         support::Harness h;
         ASSERT_TRUE(h.loadScene("Trophy_6")) << h.lastError();
         EXPECT_FALSE(h.scene()->findPath(next)->activeSelf());
+    }
+}
+
+// The first lessons' result menus are no way round the menu's locks: pressed with one star fewer
+// than the menu asks for the next stage, the next-stage button says more stars are needed and
+// stays; with the stars the menu asks, it leads on.
+TEST(StageSeries, TheNextStageButtonAsksForTheStarsThatOpenTheNextStage) {
+    struct Case {
+        int stage;
+        int starsNeeded;  // in the stages up to this one, for the next (docs/stages.md)
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{4, 6}}) {
+        for (const int stars : {c.starsNeeded - 1, c.starsNeeded}) {
+            const std::string scene = "Stage_" + std::to_string(c.stage);
+            SCOPED_TRACE(scene + " with " + std::to_string(stars) + " stars");
+            support::Harness h;
+            ASSERT_TRUE(h.loadScene(scene)) << h.lastError();
+            auto* gm = h.findComponent<GameManager>();
+            ASSERT_TRUE(gm && DataManager::Instance());
+            std::vector<int>& record = DataManager::Instance()->dataSetting.stageStarCount;
+            for (int i = 0, left = stars; i < c.stage; ++i, left -= 3)
+                record[i] = std::clamp(left, 0, 3);
+            h.scene()->findPath("StageRun/Interface/ResultMenu")->setActive(true);
+            auto* button = h.scene()
+                               ->findPath("StageRun/Interface/ResultMenu/Panel/NextStage")
+                               ->getComponent<platform::UiButton>();
+            ASSERT_TRUE(button && button->press());
+            const bool opens = stars == c.starsNeeded;
+            EXPECT_EQ(gm->SceneNumberForAD, opens ? "Stage_" + std::to_string(c.stage + 1) : "");
+            EXPECT_EQ(h.scene()->findPath("StageRun/Interface/BlockLayer")->activeSelf(), !opens);
+        }
     }
 }
 
