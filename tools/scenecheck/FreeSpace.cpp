@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -117,6 +118,13 @@ const platform::Collider* zoneOf(const platform::Component* c) {
 
 constexpr float cell = 0.05f;
 
+// "0.45": metres as the findings give them.
+std::string metres(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(value));
+    return text;
+}
+
 // The free space at the body's radius as a grid over the walls' extent: a cell is free when its
 // centre lies at least the radius from every standing wall. Flooded from the body's start.
 class Grid {
@@ -226,12 +234,12 @@ void checkGoalReachable(const platform::Scene& scene, std::string_view file,
     const Grid grid(walls, start, goalPoint, radius);
     if (grid.blocked(start))
         return fault(s.body, "CircleCollider: the character starts inside a wall (at " +
-                                 std::to_string(start.x) + ", " + std::to_string(start.y) + ")");
+                                 metres(start.x) + ", " + metres(start.y) + ")");
     if (!grid.flood(start, [&](Vec2 p) { return distanceTo(goal, p) < radius; }))
         fault(s.goal,
               "Clear: the goal cannot be reached from the start: no way between the walls is "
               "wide enough for the character's body (radius " +
-                  std::to_string(radius).substr(0, 4) + " m)");
+                  metres(radius) + " m)");
 }
 
 void checkStartZoneClear(const platform::Scene& scene, std::string_view file,

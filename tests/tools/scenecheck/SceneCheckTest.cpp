@@ -219,7 +219,7 @@ TEST(SceneCheck, FindsWhatAStageCannotBePlayedWith) {
         {"the character starts inside a wall",
          {{"1 0 3 2"}},
          {"Room.json: Character/MainBody: CircleCollider: the character starts inside a wall (at "
-          "2.000000, 0.800000)",
+          "2.00, 0.80)",
           "Room.json: Wall4: BoxCollider: overlaps the start zone (Start)"}},
         {"a balloon and a key in the start zone; the floor under the pad only touches it",
          {.walls = {}, .more = R"(, {"name": "Balloon", "position": [3, 2], "components": [
