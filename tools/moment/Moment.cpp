@@ -2,7 +2,7 @@
 // the frame of its hardest moment, "FRAME CLEARANCE WHAT":
 //
 // - in a stage with hazards (needles, spikes, dragons, trains, iron, wall monsters, rotating
-//   monsters), the frame where the character's body comes closest to one of them;
+//   monsters), the frame where the character's body comes closest to the solid part of one;
 // - in a stage without, the frame where it flies through the narrowest gap: the least room
 //   between the standing walls straight above and below it, less its own height.
 //
@@ -39,10 +39,11 @@ struct Moment {
     std::string what;
 };
 
+// The solid parts: a sensor around a monster or under a block hurts nobody.
 std::vector<const platform::Collider*> collidersUnder(const platform::SceneObject& o) {
     std::vector<const platform::Collider*> found;
     for (const platform::Collider* c : o.getComponentsInChildren<platform::Collider>())
-        if (c->enabled()) found.push_back(c);
+        if (c->enabled() && !c->isTrigger()) found.push_back(c);
     return found;
 }
 
