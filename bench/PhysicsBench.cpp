@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "EngineStage.h"
 #include "RawStage.h"
 #include "StageCopiesBench.h"
+#include "StageFigures.h"
 #include "StartupShare.h"
 
 namespace {
@@ -91,6 +93,9 @@ void reportEngineOverBox2d(int copies, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // bench/run --stage-figures [SCENE...]: the per-stage table alone.
+    if (argc > 1 && std::string(argv[1]) == "--stage-figures")
+        return reportStageFigures(std::vector<std::string>(argv + 2, argv + argc)) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -19,17 +19,23 @@ std::filesystem::path sourceTree() {
     return std::filesystem::path(__FILE__).parent_path().parent_path();
 }
 
-// User plus system seconds of one run of the program, or a negative number when it failed.
-double processSeconds(std::vector<std::string> args) {
+}  // namespace
+
+double processSeconds(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envText(extraEnv);
+    for (char** e = environ; *e; ++e) envText.push_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : envText) env.push_back(e.data());
+    env.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return -1.0;
     int status = 0;
@@ -40,13 +46,13 @@ double processSeconds(std::vector<std::string> args) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-}  // namespace
-
 void reportStartupShares() {
     const std::filesystem::path runs = sourceTree() / "tests" / "runs";
     std::vector<std::string> stages;
     for (const auto& entry : std::filesystem::directory_iterator(runs))
-        if (entry.path().extension() == ".input") stages.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".input" &&
+            entry.path().stem().string().find('.') == std::string::npos)
+            stages.push_back(entry.path().stem().string());
     std::sort(stages.begin(), stages.end());
     const std::string program = SKYROTOR_PROGRAM;
     const std::string dataDir =

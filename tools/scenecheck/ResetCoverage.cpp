@@ -11,11 +11,13 @@
 #include "IronEventCaller.h"
 #include "LionEventCaller.h"
 #include "NeedleEventCaller.h"
+#include "ResumeAnimation.h"
 #include "SceneCheck.h"
 #include "StageResetCall.h"
 #include "StartLine.h"
 #include "TrainEventCaller.h"
 #include "WoodEventCaller.h"
+#include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/Scene.h"
@@ -147,6 +149,24 @@ std::string whatIsMissing(const Kind& kind, bool hasStartLine) {
            " that the start line binds (StartLine." + std::string(kind.field) + ")";
 }
 
+// An animation that a key resumes (a locked gate's bars) runs on after a retry unless the start
+// line rewinds it: it must be among the start line's animatorsToControl.
+void checkGatesRewound(const platform::Scene& scene, std::string_view file,
+                       std::vector<Finding>& findings) {
+    std::set<const platform::Animator*> rewound;
+    for (const StartLine* line : allComponents<StartLine>(scene))
+        for (const auto& animator : line->animatorsToControl) rewound.insert(animator.get());
+    std::set<const platform::Animator*> reported;
+    for (const ResumeAnimation* key : allComponents<ResumeAnimation>(scene)) {
+        const platform::Animator* animator = key->animator.get();
+        if (!animator || rewound.count(animator) || !reported.insert(animator).second) continue;
+        findings.push_back({std::string(file), animator->object().path(),
+                            "Animator is resumed by the key " + key->object().path() +
+                                " but not rewound by the start line "
+                                "(StartLine.animatorsToControl)"});
+    }
+}
+
 }  // namespace
 
 void checkResetCoverage(const platform::Scene& scene, std::string_view file,
@@ -162,6 +182,7 @@ void checkResetCoverage(const platform::Scene& scene, std::string_view file,
                 {std::string(file), object.path(), whatIsMissing(*kind, hasStartLine)});
         }
     });
+    checkGatesRewound(scene, file, findings);
 }
 
 }  // namespace scenecheck

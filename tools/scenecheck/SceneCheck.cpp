@@ -7,7 +7,8 @@ std::string Finding::text() const {
 }
 
 std::vector<Finding> checkScene(const platform::Scene& scene, std::string_view file) {
-    static constexpr Rule rules[] = {checkResetCoverage};
+    static constexpr Rule rules[] = {checkReferences, checkResetCoverage, checkGoalReachable,
+                                     checkStartZoneClear};
     std::vector<Finding> findings;
     for (Rule rule : rules) rule(scene, file, findings);
     return findings;

@@ -8,6 +8,7 @@
 #include "Clear.h"
 #include "DataManager.h"
 #include "GameManager.h"
+#include "LockShaking.h"
 #include "RotationStopZone.h"
 #include "StartLine.h"
 #include "platform/anim/Animator.h"
@@ -27,40 +28,52 @@ std::optional<platform::InputScript> committedFlight(const char* stage) {
     return script;
 }
 
-// Stage 21's flight takes both keys and passes both gates on the way to the goal. A retry closes
-// the gates again and holds them closed until their keys are flown through once more: the stage
-// generator hands every gate to the start line's animation reset.
+// Each of these flights takes every key and passes every gate on the way to the goal. A retry
+// closes the gates again and holds them closed until their keys are flown through once more: the
+// start line rewinds every gate's animation (the stage generator hands it each gate; the galleries
+// list theirs by hand).
 TEST(StageGates, TheRetryClosesEveryGateUntilItsKeyIsTakenAgain) {
-    support::Harness h;
-    ASSERT_TRUE(h.loadScene("Stage_21")) << h.lastError();
-    auto script = committedFlight("Stage_21");
-    ASSERT_TRUE(script);
-    auto* goal = h.findComponent<Clear>();
-    auto* start = h.findComponent<StartLine>();
-    ASSERT_TRUE(goal && start);
-    const char* const gates[] = {"Objects/LockedGate1", "Objects/LockedGate2"};
-    auto bars = [&](const std::string& gate) { return h.find(gate + "/Gate/Bars")->position().y; };
-    h.step();
-    const float closed[] = {bars(gates[0]), bars(gates[1])};
+    for (const char* scene : {"Stage_21", "Gallery_All", "Gallery_Rotation"}) {
+        SCOPED_TRACE(scene);
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene(scene)) << h.lastError();
+        auto script = committedFlight(scene);
+        ASSERT_TRUE(script);
+        auto* goal = h.findComponent<Clear>();
+        auto* start = h.findComponent<StartLine>();
+        ASSERT_TRUE(goal && start);
+        std::vector<platform::SceneObject*> gates;
+        for (const auto& root : h.scene()->roots())
+            for (LockShaking* lock : root->getComponentsInChildren<LockShaking>(true))
+                gates.push_back(&lock->object());
+        ASSERT_FALSE(gates.empty());
+        auto bars = [](platform::SceneObject* gate) {
+            return gate->findChild("Bars")->position().y;
+        };
+        h.step();
+        std::vector<float> closed;
+        for (auto* gate : gates) closed.push_back(bars(gate));
 
-    for (int frame = 0; frame < 90 * 30 && !goal->GameClear; ++frame) h.step(1, *script);
-    ASSERT_TRUE(goal->GameClear);
-    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(bars(gates[i]), closed[i] + 4.2f) << gates[i];
+        for (int frame = 0; frame < 90 * 30 && !goal->GameClear; ++frame) h.step(1, *script);
+        ASSERT_TRUE(goal->GameClear);
+        for (std::size_t i = 0; i < gates.size(); ++i)
+            EXPECT_FLOAT_EQ(bars(gates[i]), closed[i] + 4.2f) << gates[i]->path();
 
-    start->ResetGame();
-    h.step(30);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_FLOAT_EQ(bars(gates[i]), closed[i]) << gates[i];
-        EXPECT_EQ(
-            h.component<platform::Animator>(std::string(gates[i]) + "/Gate")->getFloat("playSpeed"),
-            0.0f);
+        start->ResetGame();
+        h.step(30);
+        for (std::size_t i = 0; i < gates.size(); ++i) {
+            EXPECT_FLOAT_EQ(bars(gates[i]), closed[i]) << gates[i]->path();
+            EXPECT_EQ(gates[i]->getComponent<platform::Animator>()->getFloat("playSpeed"), 0.0f);
+        }
+        if (std::string(scene) == "Stage_21") {
+            // Flown through again, the first key raises its gate again, the second stays shut.
+            h.find("StageRun/Character/MainBody")->setPosition({18, 2, 0});
+            h.step(30);
+            EXPECT_FLOAT_EQ(bars(gates[0]), closed[0] + 4.2f);
+            EXPECT_FLOAT_EQ(bars(gates[1]), closed[1]);
+        }
+        EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
     }
-    // Flown through again, the first key raises its gate again.
-    h.find("StageRun/Character/MainBody")->setPosition({18, 2, 0});
-    h.step(30);
-    EXPECT_FLOAT_EQ(bars(gates[0]), closed[0] + 4.2f);
-    EXPECT_FLOAT_EQ(bars(gates[1]), closed[1]);
-    EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
 }
 
 // Stage 22's flight climbs its tower past three spinning monsters, and each stands still while

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ std::vector<std::string> texts(const std::vector<scenecheck::Finding>& findings)
 }
 
 // Every scene the game ships, checked as the loader builds it (not live: nothing runs).
-TEST(SceneCheck, EveryShippedSceneBringsBackAllItsObjectsOnARetry) {
+TEST(SceneCheck, EveryShippedScenePassesEveryRule) {
     support::Harness h;
     int checked = 0;
     for (const auto& entry :
@@ -104,7 +105,9 @@ TEST(SceneCheck, NamesTheFileTheObjectAndTheCallerItMisses) {
               {"name": "Call", "components": [{"type": "StageResetCall",
                 "startLineScriptHere": "Start", "target": "Monster",
                 "targetComponent": "wallMonster", "operation": "ChangeDirection"}]})"},
-         {"Check.json: Monster: wallMonster is named by no StageResetCall of the start line "
+         {"Check.json: Call: StageResetCall.operation: wallMonster has no operation "
+          "\"ChangeDirection\"",
+          "Check.json: Monster: wallMonster is named by no StageResetCall of the start line "
           "(operation ResetPosition)"}},
     };
     for (const Case& c : cases) {
@@ -139,6 +142,123 @@ TEST(SceneCheck, ObjectsTheStageResetReachesPass) {
               "startLineScriptHere": "Start", "target": "Loose",
               "targetComponent": "IronEventCaller", "operation": "IronResetCaller"}]}]})"};
     EXPECT_EQ(check(stage), std::vector<std::string>{});
+}
+
+// A room 20 m long and 6 m high with the start at x 2 and the goal at x 17, both on the floor;
+// `walls` adds boxes ("x1 y1 x2 y2" each, tagged wall) and `more` further objects.
+struct Room {
+    std::vector<std::string> walls;
+    std::string more = "";
+    std::string start = "[2, 0]";
+
+    std::string text() const {
+        std::string boxes;
+        std::vector<std::string> all = {"-1 -1 21 0", "-1 6 21 7", "-1 0 0 6", "20 0 21 6"};
+        all.insert(all.end(), walls.begin(), walls.end());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            float x1, y1, x2, y2;
+            std::sscanf(all[i].c_str(), "%f %f %f %f", &x1, &y1, &x2, &y2);
+            boxes += R"(, {"name": "Wall)" + std::to_string(i) + R"(", "tag": "wall",
+                "position": [)" +
+                     std::to_string((x1 + x2) / 2) + ", " + std::to_string((y1 + y2) / 2) +
+                     R"(], "components": [{"type": "BoxCollider",
+                "size": [)" +
+                     std::to_string(x2 - x1) + ", " + std::to_string(y2 - y1) + "]}]}";
+        }
+        return R"({"objects": [
+          {"name": "Start", "position": )" +
+               start + R"(, "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [3, 3], "offset": [0, 1.5]},
+            {"type": "StartLine"}]},
+          {"name": "Goal", "position": [17, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [2, 4], "offset": [0, 2]},
+            {"type": "Clear"}]},
+          {"name": "Character", "tag": "Player", "position": )" +
+               start + R"(, "children": [
+            {"name": "MainBody", "tag": "mainBody", "position": [0, 0.8], "components": [
+              {"type": "CircleCollider", "radius": 0.45}]}]})" +
+               boxes + more + "]}";
+    }
+};
+
+std::vector<std::string> check(const Room& room) {
+    support::Harness h;
+    std::string error;
+    auto scene = h.engine().sceneLoader().loadSceneText(room.text(), "Room", "Room.json", error);
+    if (!scene) return {error};
+    return texts(scenecheck::checkScene(*scene, "Room.json"));
+}
+
+const std::string unreachable =
+    "Room.json: Goal: Clear: the goal cannot be reached from the start: no way between the walls "
+    "is wide enough for the character's body (radius 0.45 m)";
+
+// The rules beyond the reset: bindings by name, the goal in the free space, the start zone clear.
+TEST(SceneCheck, FindsWhatAStageCannotBePlayedWith) {
+    struct Case {
+        const char* what;
+        Room room;
+        std::vector<std::string> findings;
+    };
+    const std::vector<Case> cases = {
+        {"an open room", {}, {}},
+        {"a wall from floor to ceiling", {{"9 0 10 6"}}, {unreachable}},
+        {"a gap of 1 m over a wall: the 0.9 m body passes", {{"9 0 10 5"}}, {}},
+        {"a gap of 0.85 m: too narrow", {{"9 0 10 5.15"}}, {unreachable}},
+        {"a gap only the propeller's width would rule out is still taken as passable",
+         {{"9 0 10 2.5", "9 3.5 10 6"}},
+         {}},
+        {"a gate's bars and a wall monster do not close the way: they move",
+         {.walls = {},
+          .more = R"(, {"name": "Gate", "components": [{"type": "Animator"}], "children": [
+              {"name": "Bars", "tag": "wall", "position": [9.5, 3], "components": [
+                {"type": "BoxCollider", "size": [1, 6]}]}]},
+            {"name": "Monster", "tag": "wall", "position": [12, 3], "components": [
+              {"type": "Body", "bodyType": "kinematic"}, {"type": "BoxCollider", "size": [1, 6]}]})"},
+         {}},
+        {"the character starts inside a wall",
+         {{"1 0 3 2"}},
+         {"Room.json: Character/MainBody: CircleCollider: the character starts inside a wall (at "
+          "2.00, 0.80)",
+          "Room.json: Wall4: BoxCollider: overlaps the start zone (Start)"}},
+        {"a balloon and a key in the start zone; the floor under the pad only touches it",
+         {.walls = {}, .more = R"(, {"name": "Balloon", "position": [3, 2], "components": [
+              {"type": "CircleCollider", "radius": 0.4}]},
+            {"name": "Key", "position": [0.8, 1], "components": [
+              {"type": "BoxCollider", "isTrigger": true, "size": [1, 1]}]},
+            {"name": "Far", "position": [3.9, 2], "components": [
+              {"type": "CircleCollider", "radius": 0.4}]})"},
+         {"Room.json: Balloon: CircleCollider: overlaps the start zone (Start)",
+          "Room.json: Key: BoxCollider: overlaps the start zone (Start)"}},
+        {"a gate whose key the start line does not rewind",
+         {.walls = {}, .more = R"(, {"name": "Gate", "position": [30, 3], "components": [
+              {"type": "Animator", "controller": "Gate"}]},
+            {"name": "Key", "position": [30, 30], "components": [
+              {"type": "ResumeAnimation", "animator": "Gate", "floatName": "playSpeed"}]})"},
+         {"Room.json: Gate: Animator is resumed by the key Key but not rewound by the start line "
+          "(StartLine.animatorsToControl)"}},
+        {"bindings by name that name nothing",
+         {.walls = {}, .more = R"(, {"name": "Button", "components": [{"type": "UiButton",
+              "targetObject": "Start", "targetComponent": "StartLine", "operation": "ResetGaem"}]},
+            {"name": "Orphan", "components": [{"type": "UiButton", "operation": "ResetGame"}]},
+            {"name": "Call", "components": [{"type": "StageResetCall", "startLineScriptHere":
+              "Start", "target": "Goal", "targetComponent": "LionMove",
+              "operation": "ResetPosition"}]},
+            {"name": "Rocks", "components": [{"type": "ChildFinderForRock",
+              "functionName": "Reset"}], "children": [
+              {"name": "Rock", "position": [30, 30], "components": [{"type": "RockBreak"}]}]})"},
+         {"Room.json: Button: UiButton.operation: StartLine has no operation \"ResetGaem\"",
+          "Room.json: Orphan: UiButton.targetObject: names no object",
+          "Room.json: Call: StageResetCall.targetComponent: Goal holds no LionMove",
+          "Room.json: Rocks: ChildFinderForRock.functionName: RockBreak has no operation "
+          "\"Reset\"",
+          "Room.json: Rocks/Rock: RockBreak lies under no ChildFinderForRock that the start line "
+          "binds (StartLine.childForRockScriptHere)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(check(c.room), c.findings);
+    }
 }
 
 }  // namespace
