@@ -31,6 +31,7 @@
 #include "PlayerControl.h"
 #include "Propeller.h"
 #include "ReferenceSave.h"
+#include "ResultReveal.h"
 #include "ResumeAnimation.h"
 #include "RockBreak.h"
 #include "RotationAnimationControl.h"
@@ -81,6 +82,7 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<CountingCOde>("CountingCOde");
     registry.add<GameOverZone>("GameOverZone");
     registry.add<Clear>("Clear");
+    registry.add<ResultReveal>("ResultReveal");
     registry.add<ballonObject>("ballonObject");
     registry.add<ballonObject_Iron>("ballonObject_Iron");
     registry.add<ballon_deathZone_Normal>("ballon_deathZone_Normal");
