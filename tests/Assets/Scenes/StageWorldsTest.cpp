@@ -25,7 +25,9 @@ struct World {
     const char* name;
 };
 
-void PrintTo(const World& world, std::ostream* out) { *out << world.stage; }
+void PrintTo(const World& world, std::ostream* out) {
+    *out << world.stage;
+}
 
 class StageWorlds : public ::testing::TestWithParam<World> {
 protected:
