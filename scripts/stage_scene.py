@@ -3,13 +3,11 @@
 import json
 
 import progression
+import stage_worlds
 from stage_source import CALLER_FIELDS, CAMERA, CHARACTER, INTERFACE, KINDS, OBJECTS, \
     PAD_DIRECTIONS, START
 
-WALL_SPRITES = {"wall": "Wall", "wall2": "WallSecond"}
-
-
-def wall_object(wall_name, tag, x1, y1, x2, y2):
+def wall_object(sprite, wall_name, tag, x1, y1, x2, y2):
     """A wall box drawn in tiles of at most 2 m: along a standing wall a tile is as long as the
     wall is thick, along a lying one twice that; a thick block gets rows of them."""
     w, h = x2 - x1, y2 - y1
@@ -24,7 +22,7 @@ def wall_object(wall_name, tag, x1, y1, x2, y2):
             tiles.append({"name": f"T{len(tiles)}",
                           "position": [-w / 2 + w / columns * (column + 0.5) if columns > 1 else 0,
                                        -h / 2 + h / rows * (row + 0.5) if rows > 1 else 0],
-                          "components": [{"type": "Sprite", "sprite": WALL_SPRITES[tag],
+                          "components": [{"type": "Sprite", "sprite": sprite,
                                           "size": [w / columns, h / rows], "orderInLayer": 5}]})
     return {"name": wall_name, "tag": tag, "layer": "ground", "position": [(x1 + x2) / 2, (y1 + y2) / 2],
             "components": [{"type": "BoxCollider", "size": [w, h], "friction": 0.3}],
@@ -198,16 +196,24 @@ def build(stage):
         overrides.append({"object": next_button, "component": "UiButton",
                           "fields": {"operation": "NextStage_Trophy"}})
 
+    world = stage_worlds.world_of(number, trophy)
+    span = (min((w[3] for w in stage.walls), default=start[0]),
+            max((w[5] for w in stage.walls), default=goal[0]))
+    overrides.extend(stage_worlds.camera_overrides(world, goal, span))
+    floors = stage_worlds.floors(stage.walls)
+    walls = [wall_object(stage_worlds.wall_sprite(world, w[2], w in floors), *w[1:])
+             for w in stage.walls]
     objects = [
         {"name": "DataManager", "components": [{"type": "DataManager"}]},
         {"name": "AdManager", "components": [{"type": "adManager"}]},
         {"template": "StageRun", "overrides": overrides},
-        {"name": "Walls", "children": [wall_object(*w[1:]) for w in stage.walls]},
+        {"name": "Walls", "children": walls},
     ]
     if children:
         objects.append({"name": OBJECTS,
                         "components": [{"type": c} for c in callers if c != "wood"],
                         "children": children})
+    objects.append(stage_worlds.ground_object(world, stage.walls, span))
     return {"objects": objects}
 
 

@@ -5,6 +5,7 @@ with the canvas's rectangle model (docs/rendering.md), so a change of layout mov
 
 import json
 import pathlib
+import re
 import struct
 import zlib
 
@@ -171,7 +172,17 @@ def is_open(image, number):
     left, bottom, right, top = screen_box(f"Canvas/StageMenu/Stages/Stage_{number}")
     # A spot of the frame's face, clear of the label, the stars and the highlight.
     face = image.pixel(left + 0.14 * (right - left), bottom + 0.62 * (top - bottom))
-    return all(abs(c - e) <= 10 for c, e in zip(face, (0x2C, 0x3E, 0x66)))
+    return all(abs(c - e) <= 10 for c, e in zip(face, frame_face(number)))
+
+
+def frame_face(number):
+    """The face colour of stage `number`'s frame art (its world's): the fill of the art's
+    rimmed rectangle."""
+    button = _chain(MENU["objects"], f"Canvas/StageMenu/Stages/Stage_{number}")[-1]
+    sprite = next(c["sprite"] for c in button["components"] if c["type"] == "UiImage")
+    art = (ASSETS / "Art" / f"{sprite}.svg").read_text(encoding="utf-8")
+    fill = re.search(r'fill="#([0-9a-fA-F]{6})" stroke=', art).group(1)
+    return tuple(int(fill[i:i + 2], 16) for i in (0, 2, 4))
 
 
 def text_pixels(image, path, screen=SCREEN):
