@@ -19,7 +19,9 @@ import sys
 HAZARD_ART = {"Needle", "Spike", "Dragon", "DragonHurt", "DragonHorn"}
 # Pieces laid over a deadly thing's art: they may share its red.
 HAZARD_PARTS = {"NeedleEyeShut"}
-WALL_ART = {"Wall", "WallSecond"}
+WALL_ART = {"Wall", "WallSecond"} | {
+    f"{world}{kind}" for world in ("Hills", "Railway", "Castle", "Summit") for kind in ("Wall", "Wall2")
+}
 SHAPE_TOLERANCE = 0.03
 
 
