@@ -21,6 +21,7 @@
 #include "InstantiaterObject.h"
 #include "IronEventCaller.h"
 #include "LanguageText.h"
+#include "LeftHandedLayout.h"
 #include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
@@ -73,6 +74,7 @@ namespace {
 void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<HighResCapture>("HighResCapture");
     registry.add<PlayerControl>("PlayerControl");
+    registry.add<LeftHandedLayout>("LeftHandedLayout");
     registry.add<Propeller>("Propeller");
     registry.add<Hover>("Hover");
     registry.add<CameraMoving>("CameraMoving");

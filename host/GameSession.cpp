@@ -88,7 +88,7 @@ int GameSession::start(const Backends& backends) {
         platform::Window::Settings settings;
         settings.width = backends.width;
         settings.height = backends.height;
-        settings.controls = gameControls();
+        settings.controls = gameControls(options_.dataDir);
         platform::Engine& engine = *engine_;
         window_ = platform::openWindow(settings, engine.input(),
                                        {[&engine] { engine.quit(); },

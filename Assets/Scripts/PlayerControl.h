@@ -103,6 +103,12 @@ private:
     float AdjustTiltAngle(float angle) const;
 
     bool stickMode() const;
+    // The player's choices for the on-screen controls: which half holds the stick, their size
+    // (and with it the knob's travel) and their opacity, against the scene's own values.
+    void applyControlOptions();
+    bool onStickSide(platform::Vec2 screen) const;
+    // The stick and the marker are left off the screen while a gamepad holds them.
+    bool overlayShown() const;
     void releaseLeftStick();
     void releaseLift();
     void steerInAir(float targetFactor, float targetAngle);
@@ -139,6 +145,11 @@ private:
     float raycastInterval = 0.1f;
     platform::RoutineHandle deathHandle;
     int deathCount_ = 0;
+    bool leftHanded_ = false;
+    bool designTaken_ = false;
+    platform::Vec2 baseSize_, knobSize_, markerSize_;
+    float baseAlpha_ = 1.0f, knobAlpha_ = 1.0f, markerAlpha_ = 1.0f;
+    float designedLimit_ = 0.0f;
     std::int64_t createdFrame_ = 0;
     // Frames from the scene's start to the controller's first set-up; -1 before it.
     std::int64_t framesBeforeControl_ = -1;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+#include "platform/input/VirtualControls.h"
 
 namespace platform {
 
@@ -13,6 +16,14 @@ class InputRecorder;
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 const char* touchPhaseName(TouchPhase phase);
+
+// A key or a gamepad button pressed, by its name as VirtualControls names it: what a settings
+// page that assigns controls listens for.
+struct ControlPress {
+    bool gamepad = false;
+    std::string name;
+    bool operator==(const ControlPress&) const = default;
+};
 
 // One finger as the game reads it in a frame. Position in screen pixels, origin bottom-left.
 struct Touch {
@@ -43,6 +54,20 @@ public:
     // fed between two beginFrame() calls read as one press in the frame that follows.
     void pressBack();
 
+    // The keyboard and gamepad layout the game asks for. The window takes it up at its next
+    // event pump (lifting the fingers the old layout held); controlsVersion() counts the calls.
+    void setControls(VirtualControls controls);
+    const VirtualControls& controls() const { return controls_; }
+    int controlsVersion() const { return controlsVersion_; }
+    // A gamepad holds the virtual fingers: set by the window at a gamepad's button or stick,
+    // cleared at a touch, the mouse or a key, so the game can hide its on-screen controls.
+    void setGamepadInUse(bool inUse) { gamepadInUse_ = inUse; }
+    bool gamepadInUse() const { return gamepadInUse_; }
+
+    // A key or button went down. The last one fed between two beginFrame() calls reads in the
+    // frame that follows, whether or not it is in the layout.
+    void pressControl(ControlPress press);
+
     // Tells `recorder` (null: none; it must outlive its attachment) of every feeding call from
     // now on that changes this input.
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
@@ -71,6 +96,8 @@ public:
     bool isFingerDown(int fingerId) const;
     // True in the one frame after a pressBack(), false in every other.
     bool backPressed() const { return backPressed_; }
+    // The control pressed for this frame (pressControl), none in every other.
+    const std::optional<ControlPress>& controlPressed() const { return controlPressed_; }
 
 private:
     struct Finger {
@@ -102,7 +129,12 @@ private:
     int screenHeight_ = 1080;
     bool backPending_ = false;
     bool backPressed_ = false;
+    std::optional<ControlPress> controlPending_;
+    std::optional<ControlPress> controlPressed_;
     InputRecorder* recorder_ = nullptr;
+    VirtualControls controls_;
+    int controlsVersion_ = 0;
+    bool gamepadInUse_ = false;
 };
 
 }  // namespace platform
