@@ -28,6 +28,7 @@
 #include "MenuManager.h"
 #include "MusicControl.h"
 #include "NeedleEventCaller.h"
+#include "OptionsMenu.h"
 #include "NeedleObject.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
@@ -75,6 +76,7 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<HighResCapture>("HighResCapture");
     registry.add<PlayerControl>("PlayerControl");
     registry.add<LeftHandedLayout>("LeftHandedLayout");
+    registry.add<OptionsMenu>("OptionsMenu");
     registry.add<Propeller>("Propeller");
     registry.add<Hover>("Hover");
     registry.add<CameraMoving>("CameraMoving");

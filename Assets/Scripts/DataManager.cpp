@@ -532,6 +532,7 @@ bool DataManager::SetPreferences(const LocalPreferences& next, std::string& erro
         log().error("preferences not written, they last only until the game ends: " + error);
     preferences_ = stored;
     engine().input().setControls(ControlLayout::Make(preferences_));
+    applyVolume();
     preferencesChanged.call(preferences_);
     return written;
 }

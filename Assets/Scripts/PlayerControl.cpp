@@ -174,6 +174,7 @@ void PlayerControl::onStart() {
 void PlayerControl::applyControlOptions() {
     const LocalPreferences options = DataManager::Preferences();
     leftHanded_ = options.leftHanded;
+    tiltLevel_ = options.tiltLevel;
     auto image = [](const platform::Ref<platform::UiRect>& rect) {
         return rect ? rect->object().getComponent<platform::UiImage>() : nullptr;
     };
@@ -414,7 +415,11 @@ float PlayerControl::GetTiltAngle() const {
     return platform::radiansToDegrees(std::atan2(a.x, a.y));
 }
 
-float PlayerControl::AdjustTiltAngle(float angle) const {
+float PlayerControl::DeviceRoll(platform::Vec3 acceleration) {
+    return AdjustTiltAngle(platform::radiansToDegrees(std::atan2(acceleration.x, acceleration.y)));
+}
+
+float PlayerControl::AdjustTiltAngle(float angle) {
     if (angle < 0.0f) return angle + 180.0f;
     if (angle > 0.0f) return angle - 180.0f;
     return angle;
@@ -432,6 +437,12 @@ void PlayerControl::steerInAir(float targetFactor, float targetAngle) {
 
 void PlayerControl::steerByTilt() {
     float a = AdjustTiltAngle(GetTiltAngle());
+    if (tiltLevel_ != 0.0f) {
+        // Measured from the player's level, the shorter way round.
+        a -= tiltLevel_;
+        if (a > 180.0f) a -= 360.0f;
+        if (a < -180.0f) a += 360.0f;
+    }
     // A sensitivity past 5 (only a damaged record holds one) leaves no tilt range: no steering.
     float limit = std::max(60.0f - 10.0f * float(sensitivity), 0.0f);
     float e = std::clamp(a, -limit, limit);

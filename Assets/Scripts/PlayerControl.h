@@ -76,6 +76,10 @@ public:
     platform::Routine WaitforDead();
     void GameOverParticleSystem();
 
+    // The device's roll from upright, in degrees, as tilt mode reads it from the accelerometer
+    // (before the player's calibration is taken off).
+    static float DeviceRoll(platform::Vec3 acceleration);
+
     // Deaths that took effect since the scene loaded (a run figure, not save data).
     int deaths() const { return deathCount_; }
     // As the last ground probe found it.
@@ -100,7 +104,7 @@ private:
     void releaseLostFingers();
     void CheckGrounded();
     float GetTiltAngle() const;
-    float AdjustTiltAngle(float angle) const;
+    static float AdjustTiltAngle(float angle);
 
     bool stickMode() const;
     // The player's choices for the on-screen controls: which half holds the stick, their size
@@ -146,6 +150,7 @@ private:
     platform::RoutineHandle deathHandle;
     int deathCount_ = 0;
     bool leftHanded_ = false;
+    float tiltLevel_ = 0.0f;  // the roll the player calibrated as level
     bool designTaken_ = false;
     platform::Vec2 baseSize_, knobSize_, markerSize_;
     float baseAlpha_ = 1.0f, knobAlpha_ = 1.0f, markerAlpha_ = 1.0f;
