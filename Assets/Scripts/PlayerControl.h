@@ -87,6 +87,8 @@ public:
     // The fingers holding the stick and the lift; -1 for none.
     int stickFinger() const { return leftTouchId; }
     int liftFinger() const { return rightTouchId; }
+    // Whether the stick is on the right half, as the player's preference set it when enabled.
+    bool stickOnRight() const { return leftHanded_; }
 
 private:
     void onCreate() override;
