@@ -6,6 +6,7 @@
 #include "ChildFinderForRock.h"
 #include "Clear.h"
 #include "ColliderEventForwarder.h"
+#include "ControlAssign.h"
 #include "CountingCOde.h"
 #include "DataManager.h"
 #include "DragonDisableScript.h"
@@ -77,6 +78,7 @@ void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<PlayerControl>("PlayerControl");
     registry.add<LeftHandedLayout>("LeftHandedLayout");
     registry.add<OptionsMenu>("OptionsMenu");
+    registry.add<ControlAssign>("ControlAssign");
     registry.add<Propeller>("Propeller");
     registry.add<Hover>("Hover");
     registry.add<CameraMoving>("CameraMoving");

@@ -195,7 +195,7 @@ RunReport::Json openPanel(const platform::Scene& scene, const DataManager* data)
     if (menu && shown(menu->BronzePanel.get())) return Json("trophies");
     if (!data) return Json(nullptr);
     if (const auto* options = scene.findComponent<OptionsMenu>(); options && options->pageShown())
-        return Json("more");
+        return Json(shown(options->KeysPage.get()) ? "controls" : "more");
     if (shown(data->SettingMenu.get())) return Json("settings");
     if (shown(data->StageMenu.get())) return Json("stages");
     if (shown(data->MainMenu.get())) return Json("main");

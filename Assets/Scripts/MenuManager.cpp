@@ -148,7 +148,7 @@ void MenuManager::onFrame() {
         return;
     }
     if (auto* options = object().getComponent<OptionsMenu>(); options && options->pageShown()) {
-        options->CloseMore();
+        options->Back();
         return;
     }
     if (data && (shown(data->SettingMenu.get()) || shown(data->StageMenu.get()))) BacktoMenu();

@@ -12,6 +12,8 @@ the page in one start and seen in the next (a restart on the same data path).
     volumes       music and effects each under the volume: the menu's music and click at once,
                   a stage's after a restart
     tilt_level    SET with the device rolled: tilt mode then flies as with the device upright
+    remap         keys and gamepad buttons assigned on the controls page, a key another action
+                  has refused, a reset; in a window (a virtual display) the assigned key plays
     languages     the page in each of the four languages, its captions each their own
 """
 
@@ -25,7 +27,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import menu_screen  # noqa: E402
 from checks import expect, fail  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
 SCREEN = menu_screen.SCREEN
 MORE = "MorePage/Panel/"
 FLIGHT = ROOT / "tests" / "runs" / "Stage_1.input"
@@ -213,6 +216,79 @@ def tilt_level(exe, work):
     print("ok: the tilt level makes the device's roll as held the upright of tilt mode")
 
 
+def window_keys(exe, work, data, held):
+    """Stage_1 in a window under a virtual display, with the key `held` held from the second
+    second to the fifth (xdotool); its report."""
+    script = work / f"hold-{held}.sh"
+    report = work / f"window-{held}.json"
+    script.write_text(f"""#!/bin/bash
+LSAN_OPTIONS=suppressions={HERE / "window-leaks.supp"} \\
+    SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy {exe} --scene Stage_1 --seconds 6 \\
+    --data-dir {data} --report {report} 2>{work}/window-{held}.txt &
+pid=$!
+for _ in $(seq 50); do
+    win=$(xdotool search --name Skyrotor 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+sleep 2
+xdotool windowfocus "$win" 2>/dev/null
+xdotool keydown {held}
+sleep 3
+xdotool keyup {held}
+wait $pid
+""")
+    script.chmod(0o755)
+    subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(script)], timeout=120,
+                   capture_output=True)
+    if not report.exists():
+        fail(f"the window run holding {held} wrote no report: "
+             f"{(work / f'window-{held}.txt').read_text()}")
+    return json.loads(report.read_text())
+
+
+def remap(exe, work):
+    data = work / "data"
+    keys = "KeysPage/Panel/"
+    to_keys = ["MainMenu/Setting", "SettingMenu/Panel/More", "MorePage/Panel/LeftHanded/Keys"]
+    # Lift to J; then J for back too, which is refused; the gamepad's x steers left.
+    lines = [f"1 screen {SCREEN[0]} {SCREEN[1]}"]
+    frame = menu_screen.AFTER_FADE
+    for step in to_keys + [keys + "lift/Key", "key J", keys + "back/Key", "key J",
+                           keys + "stickLeft/Pad", "key K", "button x"]:
+        if step.startswith(("key ", "button ")):
+            lines.append(f"{frame} {step}")
+        else:
+            x, y = menu_screen.centre("Canvas/" + step)
+            lines += [f"{frame} down 5 {x} {y}", f"{frame} up 5 {x} {y}"]
+        frame += 4
+    report, _ = run(exe, work, "assign", "\n".join(lines) + "\n", frame + 2, data)
+    options = report["options"]
+    expect(report["menu"]["panel"] == "controls", f"not on the controls page: {report['menu']}")
+    expect(options["keys"] == {"lift": "J"}, f"keys {options['keys']}")
+    expect(options["buttons"] == {"stickLeft": "x"},
+           f"a key pressed while a gamepad button was asked for counts: {options['buttons']}")
+    expect("controls: J stays with lift, not back" in (data / "log.txt").read_text(),
+           "the refused key is not said")
+    expect(json.loads((data / "preferences.json").read_text()) == options, "not written")
+
+    if shutil.which("xvfb-run") and shutil.which("xdotool"):
+        with_j = window_keys(exe, work, data, "j")
+        with_space = window_keys(exe, work, data, "space")
+        expect(with_j["player"]["position"][1] > with_space["player"]["position"][1] + 1,
+               f"J does not lift where Space did: {with_j['player']} against "
+               f"{with_space['player']}")
+        print("ok: in a window J lifts and Space no longer does")
+    else:
+        print("(no virtual display: the window part is left out)")
+
+    script, last = taps(to_keys + [keys + "Reset"])
+    report, _ = run(exe, work, "reset", script, last + 2, data)
+    expect(report["options"]["keys"] == {} and report["options"]["buttons"] == {},
+           f"reset leaves {report['options']}")
+    print("ok: keys and gamepad buttons assigned on the page, a taken key refused, a reset")
+
+
 CAPTIONS = ["LeftHanded/Caption", "ControlSize/Caption", "ControlSize/Value", "Opacity/Caption",
             "Music/Caption", "Effects/Caption", "TiltLevel/Caption", "TiltLevel/Set/Label",
             "TiltHint"]
@@ -249,7 +325,7 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     modes = {"left_handed": left_handed, "size_opacity": size_opacity, "volumes": volumes,
-             "tilt_level": tilt_level, "languages": languages}
+             "tilt_level": tilt_level, "languages": languages, "remap": remap}
     if mode not in modes:
         fail(f"unknown mode {mode}")
     modes[mode](exe, work)
