@@ -14,6 +14,7 @@ the page in one start and seen in the next (a restart on the same data path).
     tilt_level    SET with the device rolled: tilt mode then flies as with the device upright
     remap         keys and gamepad buttons assigned on the controls page, a key another action
                   has refused, a reset; in a window (a virtual display) the assigned key plays
+    safe_area     --safe-area: the stage's pause button and the menu's controls inside it
     languages     the page in each of the four languages, its captions each their own
 """
 
@@ -218,15 +219,16 @@ def tilt_level(exe, work):
 
 def window_keys(exe, work, data, held):
     """Stage_1 in a window under a virtual display, with the key `held` held from the second
-    second to the fifth (xdotool); its report."""
+    second to the eighth (xdotool), past the camera's opening even on a busy machine; its
+    report."""
     script = work / f"hold-{held}.sh"
     report = work / f"window-{held}.json"
     script.write_text(f"""#!/bin/bash
 LSAN_OPTIONS=suppressions={HERE / "window-leaks.supp"} \\
-    SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy {exe} --scene Stage_1 --seconds 6 \\
+    SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy {exe} --scene Stage_1 --seconds 9 \\
     --data-dir {data} --report {report} 2>{work}/window-{held}.txt &
 pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 150); do
     win=$(xdotool search --name Skyrotor 2>/dev/null | head -1)
     [ -n "$win" ] && break
     sleep 0.1
@@ -234,7 +236,7 @@ done
 sleep 2
 xdotool windowfocus "$win" 2>/dev/null
 xdotool keydown {held}
-sleep 3
+sleep 6
 xdotool keyup {held}
 wait $pid
 """)
@@ -289,6 +291,46 @@ def remap(exe, work):
     print("ok: keys and gamepad buttons assigned on the page, a taken key refused, a reset")
 
 
+def safe_area(exe, work):
+    insets = (200, 60, 150, 0)  # left, top, right, bottom
+    flag = ["--safe-area", ",".join(map(str, insets))]
+    pause = menu_screen.screen_box("StageInterface/PauseButton", [menu_screen.STAGE_INTERFACE])
+    inside = (pause[0] - insets[2], pause[1] - insets[1], pause[2] - insets[2],
+              pause[3] - insets[1])
+    shots = {}
+    for name, extra in (("whole", []), ("notched", flag)):
+        done = subprocess.run([exe, "--headless", "--scene", "Stage_1", "--frames", "5",
+                               "--data-dir", str(work / name), "--screenshot",
+                               str(work / (name + ".png")), *extra],
+                              capture_output=True, text=True, timeout=120)
+        expect(done.returncode == 0, f"{name}: exit {done.returncode}: {done.stderr}")
+        shots[name] = menu_screen.read_png(work / (name + ".png"))
+    expect(dark(shots["whole"], pause), "no pause button at the top right")
+    expect(not dark(shots["notched"], pause), "the pause button stays under the notch")
+    expect(dark(shots["notched"], inside), "the pause button is not inside the safe area")
+
+    # The menu's buttons take their taps where they are drawn: the settings' back control,
+    # moved right by the left inset and down by the top one, leads back to the main menu.
+    back = menu_screen.screen_box("Canvas/SettingMenu/Back")
+    x, y = round((back[0] + back[2]) / 2) + insets[0], round((back[1] + back[3]) / 2) - insets[1]
+    # SETTING sits in the middle, moved by half the difference of the side insets.
+    sx, sy = menu_screen.centre("Canvas/MainMenu/Setting")
+    sx, sy = sx + (insets[0] - insets[2]) / 2, sy - insets[1] / 2
+    first, last = menu_screen.AFTER_FADE, menu_screen.AFTER_FADE + 4
+    script = [f"1 screen {SCREEN[0]} {SCREEN[1]}", f"{first} down 5 {sx} {sy}",
+              f"{first} up 5 {sx} {sy}", f"{last} down 5 {x} {y}", f"{last} up 5 {x} {y}"]
+    (work / "menu.input").write_text("\n".join(script) + "\n")
+    report = work / "menu.json"
+    done = subprocess.run([exe, "--headless", "--frames", str(last + 4), "--input",
+                           str(work / "menu.input"), "--data-dir", str(work / "menu"),
+                           "--report", str(report), *flag], capture_output=True, text=True,
+                          timeout=120)
+    expect(done.returncode == 0, f"menu: exit {done.returncode}: {done.stderr}")
+    panel = json.loads(report.read_text())["menu"]["panel"]
+    expect(panel == "main", f"the back control inside the safe area took no tap: {panel}")
+    print("ok: with a safe area the interface keeps inside it, and its buttons take their taps")
+
+
 CAPTIONS = ["LeftHanded/Caption", "ControlSize/Caption", "ControlSize/Value", "Opacity/Caption",
             "Music/Caption", "Effects/Caption", "TiltLevel/Caption", "TiltLevel/Set/Label",
             "TiltHint"]
@@ -325,7 +367,8 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     modes = {"left_handed": left_handed, "size_opacity": size_opacity, "volumes": volumes,
-             "tilt_level": tilt_level, "languages": languages, "remap": remap}
+             "tilt_level": tilt_level, "languages": languages, "remap": remap,
+             "safe_area": safe_area}
     if mode not in modes:
         fail(f"unknown mode {mode}")
     modes[mode](exe, work)

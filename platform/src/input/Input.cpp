@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -75,6 +76,11 @@ void Input::setScreenSize(int width, int height) {
         recorder_->screenSize(width, height);
     screenWidth_ = width;
     screenHeight_ = height;
+}
+
+void Input::setSafeArea(ScreenInsets insets) {
+    safeArea_ = {std::max(insets.left, 0.0f), std::max(insets.bottom, 0.0f),
+                 std::max(insets.right, 0.0f), std::max(insets.top, 0.0f)};
 }
 
 void Input::setControls(VirtualControls controls) {

@@ -32,6 +32,13 @@ struct Touch {
     Vec2 position;
 };
 
+// The screen's edges that a notch or rounded corners take, in pixels from each side: the part
+// of the screen where buttons and texts can be seen and reached is what lies inside them.
+struct ScreenInsets {
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 // The abstract input state. Every source (the window's events, scripted input, tests) feeds
 // finger and tilt events through the calls below; the frame loop then turns them into this
 // frame's touch list, each finger with exactly one phase per frame. A finger pressed and lifted
@@ -50,6 +57,9 @@ public:
     // Gravity as the device measures it, in g (flat on its back: (0, 0, -1)).
     void setAcceleration(Vec3 acceleration);
     void setScreenSize(int width, int height);
+    // The screen's safe area, as the platform reports it (or --safe-area); canvases lay out
+    // their widgets inside it. Negative insets count as 0.
+    void setSafeArea(ScreenInsets insets);
     // The system's back action (a phone's back key, Escape, a gamepad's Back button). Presses
     // fed between two beginFrame() calls read as one press in the frame that follows.
     void pressBack();
@@ -93,6 +103,7 @@ public:
     Vec3 acceleration() const { return acceleration_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    ScreenInsets safeArea() const { return safeArea_; }
     bool isFingerDown(int fingerId) const;
     // True in the one frame after a pressBack(), false in every other.
     bool backPressed() const { return backPressed_; }
@@ -127,6 +138,7 @@ private:
     Vec3 acceleration_{0.0f, 0.0f, -1.0f};
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
+    ScreenInsets safeArea_;
     bool backPending_ = false;
     bool backPressed_ = false;
     std::optional<ControlPress> controlPending_;
