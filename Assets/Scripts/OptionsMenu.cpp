@@ -163,6 +163,10 @@ void OptionsMenu::stopListening() {
     engine().input().setControls(ControlLayout::Make(DataManager::Preferences()));
 }
 
+void OptionsMenu::onDisable() {
+    stopListening();
+}
+
 void OptionsMenu::onFrame() {
     const auto& pressed = engine().input().controlPressed();
     if (!listening_ || !pressed || engine().time().frameCount() <= listenFrame_) return;

@@ -69,6 +69,8 @@ public:
 private:
     void onStart() override;
     void onFrame() override;
+    // A menu left while the page listens gives the keys back.
+    void onDisable() override;
     void assign(const std::string& name);
     void stopListening();
     void showControls();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ControlLayout.h"
+#include "DataManager.h"
 #include "LocalPreferences.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -84,6 +87,23 @@ TEST(ControlLayout, TheDefaultsAndTheChoicesMakeTheLayout) {
     EXPECT_EQ(ControlLayout::Holder(options, false, "lift", "J"), "");
     EXPECT_EQ(ControlLayout::Holder(options, false, "back", "Space"), "");
     EXPECT_EQ(ControlLayout::Holder(options, true, "lift", "dpright"), "stickRight");
+}
+
+// A preference that cannot be written still plays for this run, and the player is not told it
+// was kept: the write's failure is the answer, and the log says it.
+TEST(LocalPreferences, AWriteThatFailsStillAppliesAndSaysSo) {
+    support::Harness h;
+    std::filesystem::create_directory(h.dataDir() / LocalPreferences::fileName);
+    ASSERT_TRUE(h.loadSceneText(
+        R"({"objects": [{"name": "D", "components": [{"type": "DataManager"}]}]})"));
+    h.step(2);
+    LocalPreferences next;
+    next.musicVolume = 3;
+    std::string error;
+    EXPECT_FALSE(DataManager::Instance()->SetPreferences(next, error));
+    EXPECT_NE(error.find(LocalPreferences::fileName), std::string::npos) << error;
+    EXPECT_EQ(DataManager::Preferences().musicVolume, 3);
+    EXPECT_EQ(h.logCount("preferences not written"), 1);
 }
 
 }  // namespace
