@@ -34,6 +34,8 @@ std::string usageText() {
            "  --scene-file PATH start in the scene file PATH instead (a file outside Assets)\n"
            "  --headless        no window, no sound; 1/30 s frames, as fast as possible\n"
            "  --size WxH        the screen in pixels (window: 1280x720; headless: 1920x1080)\n"
+           "  --safe-area L,T,R,B\n"
+           "                    pixels a notch or rounded corners take from each side\n"
            "  --seconds S       run S seconds (headless: S x 30 frames of 1/30 s), then exit\n"
            "  --frames N        run N frames, then exit (not together with --seconds)\n"
            "  --seed N          seed of the game's random numbers (default: 1)\n"
@@ -175,6 +177,24 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             }
             out.width = w;
             out.height = h;
+        } else if (flag == "--safe-area") {
+            if (!value(v)) return false;
+            int sides[4] = {};
+            std::string_view rest = v;
+            bool good = true;
+            for (int k = 0; k < 4 && good; ++k) {
+                const std::size_t comma = k < 3 ? rest.find(',') : rest.size();
+                good = comma != std::string_view::npos &&
+                       parseNumber(rest.substr(0, comma), sides[k]) && sides[k] >= 0 &&
+                       sides[k] <= maxSide;
+                rest = good && k < 3 ? rest.substr(comma + 1) : std::string_view();
+            }
+            if (!good) {
+                error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels, 0 to " +
+                        std::to_string(maxSide) + " each, got " + platform::inQuotes(v);
+                return false;
+            }
+            out.safeArea = {float(sides[0]), float(sides[3]), float(sides[2]), float(sides[1])};
         } else {
             error = "unknown option " + platform::inQuotes(arg);
             return false;

@@ -6,6 +6,7 @@
 #include "ChildFinderForRock.h"
 #include "Clear.h"
 #include "ColliderEventForwarder.h"
+#include "ControlAssign.h"
 #include "CountingCOde.h"
 #include "DataManager.h"
 #include "DragonDisableScript.h"
@@ -21,6 +22,7 @@
 #include "InstantiaterObject.h"
 #include "IronEventCaller.h"
 #include "LanguageText.h"
+#include "LeftHandedLayout.h"
 #include "LionEventCaller.h"
 #include "LionMove.h"
 #include "LockShaking.h"
@@ -28,6 +30,7 @@
 #include "MusicControl.h"
 #include "NeedleEventCaller.h"
 #include "NeedleObject.h"
+#include "OptionsMenu.h"
 #include "PlayerControl.h"
 #include "Propeller.h"
 #include "ReferenceSave.h"
@@ -74,6 +77,9 @@ namespace {
 void registerGameClasses(platform::ComponentRegistry& registry) {
     registry.add<HighResCapture>("HighResCapture");
     registry.add<PlayerControl>("PlayerControl");
+    registry.add<LeftHandedLayout>("LeftHandedLayout");
+    registry.add<OptionsMenu>("OptionsMenu");
+    registry.add<ControlAssign>("ControlAssign");
     registry.add<Propeller>("Propeller");
     registry.add<Hover>("Hover");
     registry.add<CameraMoving>("CameraMoving");

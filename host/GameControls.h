@@ -1,12 +1,13 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/input/VirtualControls.h"
 
 namespace host {
 
-// How Skyrotor plays without a touch screen: the left thumb's stick and the right thumb's lift
-// held by keys and gamepads, tilt rolled by keys, and the back action. The README's Controls
-// table lists the same.
-platform::VirtualControls gameControls();
+// The keyboard and gamepad layout a start opens the window with: the game's (ControlLayout),
+// with the player's preferences as the data path holds them.
+platform::VirtualControls gameControls(const std::filesystem::path& dataDir);
 
 }  // namespace host

@@ -88,7 +88,7 @@ int GameSession::start(const Backends& backends) {
         platform::Window::Settings settings;
         settings.width = backends.width;
         settings.height = backends.height;
-        settings.controls = gameControls();
+        settings.controls = gameControls(options_.dataDir);
         platform::Engine& engine = *engine_;
         window_ = platform::openWindow(settings, engine.input(),
                                        {[&engine] { engine.quit(); },
@@ -112,6 +112,7 @@ int GameSession::start(const Backends& backends) {
     engine_->setPresenter(undrawn_.get());
     engine_->attachService<platform::Renderer>(renderer_.get());
     engine_->input().setScreenSize(renderer_->width(), renderer_->height());
+    engine_->input().setSafeArea(options_.safeArea);
     services_->ads().setScreenSize(renderer_->width(), renderer_->height());
     if (startup_) {
         capturing_->setOnFirstFrame([this](const char* what) { startup_->mark(what); });

@@ -3,12 +3,15 @@
 #include "Clear.h"
 #include "DataManager.h"
 #include "ErrorControl.h"
+#include "GameManager.h"
 #include "MenuManager.h"
+#include "OptionsMenu.h"
 #include "PlayerControl.h"
 #include "StartLine.h"
 #include "host/RunReport.h"
 #include "host/StateHash.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +21,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/ServicesCore.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 
 namespace host {
 
@@ -65,13 +69,16 @@ RunReport::Json finger(int id) {
     return id >= 0 ? RunReport::Json(id) : RunReport::Json(nullptr);
 }
 
+const PlayerControl* findPlayer(const platform::Scene& scene) {
+    const StartLine* line = scene.findComponent<StartLine>();
+    return line && line->ControlScript ? line->ControlScript.get()
+                                       : scene.findComponent<PlayerControl>();
+}
+
 // The flying character as the process leaves it, so flights can be checked from outside.
 RunReport::Json playerState(const platform::Scene& scene) {
     using Json = RunReport::Json;
-    const StartLine* line = scene.findComponent<StartLine>();
-    const PlayerControl* player = line && line->ControlScript
-                                      ? line->ControlScript.get()
-                                      : scene.findComponent<PlayerControl>();
+    const PlayerControl* player = findPlayer(scene);
     if (!player) return Json(Json::value_t::discarded);
     const platform::SceneObject& object = player->object();
     const platform::Body* body = object.getComponent<platform::Body>();
@@ -84,6 +91,55 @@ RunReport::Json playerState(const platform::Scene& scene) {
     state["stickFinger"] = finger(player->stickFinger());
     state["liftFinger"] = finger(player->liftFinger());
     return state;
+}
+
+// The on-screen controls as the player's options laid them out; absent without them.
+RunReport::Json controlsState(const platform::Scene& scene) {
+    using Json = RunReport::Json;
+    const PlayerControl* player = findPlayer(scene);
+    if (!player || !player->leftStickPanel) return Json(Json::value_t::discarded);
+    auto size = [](const platform::Ref<platform::UiRect>& rect) {
+        return rect ? Json{rect->sizeOffset().x, rect->sizeOffset().y} : Json(nullptr);
+    };
+    auto opacity = [](const platform::Ref<platform::UiRect>& rect) {
+        const auto* image = rect ? rect->object().getComponent<platform::UiImage>() : nullptr;
+        return image ? Json(image->color().a) : Json(nullptr);
+    };
+    Json controls = Json::object();
+    controls["stickSide"] = player->stickOnRight() ? "right" : "left";
+    controls["stickBase"] = size(player->leftStickPanel);
+    controls["knob"] = size(player->leftStickPole);
+    controls["liftMarker"] = size(player->rightStickPanel);
+    controls["joystickLimit"] = player->joystickLimit;
+    controls["opacity"] = {opacity(player->leftStickPanel), opacity(player->leftStickPole),
+                           opacity(player->rightStickPanel)};
+    return controls;
+}
+
+// The volumes the scene's music and one of its effects play at: the menu's, or a stage's.
+RunReport::Json soundState(const platform::Scene& scene) {
+    using Json = RunReport::Json;
+    auto volume = [](const platform::Ref<platform::SoundSource>& source) {
+        return source ? Json(source->volume()) : Json(nullptr);
+    };
+    Json state = Json::object();
+    if (const GameManager* stage = scene.findComponent<GameManager>()) {
+        state["music"] = volume(stage->BackgroundMusic);
+        state["click"] = volume(stage->TouchSound);
+    } else if (const DataManager* data = DataManager::Instance(); data && scene.name() == "Menu") {
+        state["music"] = volume(data->BackgroundSound);
+        state["click"] = volume(data->TouchSound);
+    } else {
+        return Json(Json::value_t::discarded);
+    }
+    return state;
+}
+
+// The player's options on this device, as the game holds them; absent without a DataManager.
+RunReport::Json optionsState() {
+    const DataManager* data = DataManager::Instance();
+    if (!data) return RunReport::Json(RunReport::Json::value_t::discarded);
+    return RunReport::Json::parse(DataManager::Preferences().ToJson());
 }
 
 RunReport::Json cameraState(const platform::Scene& scene) {
@@ -138,6 +194,8 @@ RunReport::Json openPanel(const platform::Scene& scene, const DataManager* data)
     auto shown = [](const platform::SceneObject* panel) { return panel && panel->activeSelf(); };
     if (menu && shown(menu->BronzePanel.get())) return Json("trophies");
     if (!data) return Json(nullptr);
+    if (const auto* options = scene.findComponent<OptionsMenu>(); options && options->pageShown())
+        return Json(shown(options->KeysPage.get()) ? "controls" : "more");
     if (shown(data->SettingMenu.get())) return Json("settings");
     if (shown(data->StageMenu.get())) return Json("stages");
     if (shown(data->MainMenu.get())) return Json("main");
@@ -187,10 +245,13 @@ void addGameSections(RunReport& report) {
     };
     report.add("run", ofScene(runState));
     report.add("player", ofScene(playerState));
+    report.add("controls", ofScene(controlsState));
     report.add("camera", ofScene(cameraState));
     report.add("services", [](const Context& c) { return servicesState(c.engine); });
     report.add("save", [](const Context&) { return saveState(); });
     report.add("menu", [](const Context& c) { return menuState(c.engine); });
+    report.add("sounds", ofScene(soundState));
+    report.add("options", [](const Context&) { return optionsState(); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/input/Input.h"
 #include "platform/services/ServiceFailures.h"
 
 namespace host {
@@ -29,6 +30,9 @@ struct RunOptions {
     // script's first-frame screen line, else 1920 × 1080).
     int width = 0;
     int height = 0;
+    // The screen's safe area to lay the interface out in (--safe-area), in pixels from each
+    // side; on a device that reports one, the device's.
+    platform::ScreenInsets safeArea;
     std::filesystem::path screenshot;  // empty: none; else a PNG of the screen after the run
     // Failures the local services produce (--fail and SKYROTOR_FAIL together).
     platform::ServiceFailures failures;

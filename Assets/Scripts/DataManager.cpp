@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ControlLayout.h"
 #include "ErrorControl.h"
 #include "Localised.h"
 #include "PersistentInstance.h"
@@ -153,9 +154,7 @@ void DataManager::onCreate() {
 void DataManager::onStart() {
     if (Instance() != this) return;
     launchedInMenu_ = scene().name() == "Menu";
-    std::string unread;
-    preferences_ = LocalPreferences::Read(engine().dataPath() / LocalPreferences::fileName, unread);
-    if (!unread.empty()) log().warning("preferences: " + unread);
+    preferences();
     if (TicSound) tickVolume_ = TicSound->volume();
     if (TouchSound) touchVolume_ = TouchSound->volume();
     // Taken before anything that waits: a sign-in and first load that come back before the
@@ -292,9 +291,14 @@ void DataManager::playTick() {
 // the tick starts again from here.
 void DataManager::applyVolume() {
     if (BackgroundSound)
-        BackgroundSound->setVolume(originalSound * float(dataSetting.Volume) * 0.1f);
-    if (TicSound) TicSound->setVolume(tickVolume_ * float(dataSetting.Volume) * 0.1f);
-    if (TouchSound) TouchSound->setVolume(touchVolume_ * float(dataSetting.Volume) * 0.1f);
+        BackgroundSound->setVolume(
+            ApplyShare(originalSound * float(dataSetting.Volume) * 0.1f, SoundKind::Music));
+    if (TicSound)
+        TicSound->setVolume(
+            ApplyShare(tickVolume_ * float(dataSetting.Volume) * 0.1f, SoundKind::Effect));
+    if (TouchSound)
+        TouchSound->setVolume(
+            ApplyShare(touchVolume_ * float(dataSetting.Volume) * 0.1f, SoundKind::Effect));
 }
 
 void DataManager::VolumeUp() {
@@ -422,7 +426,7 @@ void DataManager::ProcessAuthentication(const platform::ServiceStatus& status) {
     }
     setActive(OfflineOffer.get(), false);
     log().info("login success and load Data Start (first step)");
-    if (preferences_.offlineProgress)
+    if (preferences().offlineProgress)
         loadDeviceThenCloud();
     else
         OpenLoadGame();
@@ -486,7 +490,7 @@ void DataManager::noteStored(bool onDevice, const std::string& json) {
     if (onDevice) {
         // A new device's defaults are nothing to merge: their settings would override the
         // player's own in the cloud copy.
-        if (!preferences_.offlineProgress && json != DataSetting().ToJson())
+        if (!preferences().offlineProgress && json != DataSetting().ToJson())
             setOfflineProgress(true);
     } else if (deviceMerged_) {
         deviceMerged_ = false;
@@ -495,16 +499,47 @@ void DataManager::noteStored(bool onDevice, const std::string& json) {
 }
 
 void DataManager::setOfflineProgress(bool pending) {
-    LocalPreferences next = preferences_;
+    LocalPreferences next = preferences();
     next.offlineProgress = pending;
     std::string error;
-    if (next.Write(engine().dataPath() / LocalPreferences::fileName, error))
-        preferences_ = next;
-    else
+    if (!next.Write(engine().dataPath() / LocalPreferences::fileName, error)) {
         log().error("preferences not written, so the next start " +
                     std::string(pending ? "will not merge the progress played offline: "
                                         : "merges the progress played offline again: ") +
                     error);
+        return;
+    }
+    preferences_ = next;
+}
+
+const LocalPreferences& DataManager::preferences() {
+    if (!preferencesRead_) {
+        preferencesRead_ = true;
+        std::string unread;
+        preferences_ =
+            LocalPreferences::Read(engine().dataPath() / LocalPreferences::fileName, unread);
+        if (!unread.empty()) log().warning("preferences: " + unread);
+    }
+    return preferences_;
+}
+
+bool DataManager::SetPreferences(const LocalPreferences& next, std::string& error) {
+    LocalPreferences stored = next;
+    // Whether progress waits for the cloud is this manager's to say, not the options page's.
+    stored.offlineProgress = preferences().offlineProgress;
+    const bool written = stored.Write(engine().dataPath() / LocalPreferences::fileName, error);
+    if (!written)
+        log().error("preferences not written, they last only until the game ends: " + error);
+    preferences_ = stored;
+    engine().input().setControls(ControlLayout::Make(preferences_));
+    applyVolume();
+    preferencesChanged.call(preferences_);
+    return written;
+}
+
+LocalPreferences DataManager::Preferences() {
+    DataManager* data = Instance();
+    return data ? data->preferences() : LocalPreferences{};
 }
 
 void DataManager::settleMergeWithoutCloudCopy() {
@@ -784,12 +819,19 @@ void DataManager::DeleteSaveGame(const platform::ServiceStatus& status,
     log().info(fileName + " deleted; the live record stays as it is");
 }
 
-float DataManager::ScaleByVolume(float volume) {
+float DataManager::ScaleByVolume(float volume, SoundKind kind) {
     const DataManager* data = Instance();
     const int level = data ? data->dataSetting.Volume : DataSetting().Volume;
-    return volume * float(level) * 0.1f;
+    return ApplyShare(volume * float(level) * 0.1f, kind);
 }
 
-void DataManager::ApplyVolumeSetting(platform::SoundSource* source) {
-    if (source) source->setVolume(ScaleByVolume(source->volume()));
+float DataManager::ApplyShare(float scaled, SoundKind kind) {
+    const LocalPreferences options = Preferences();
+    const int share = kind == SoundKind::Music ? options.musicVolume : options.effectsVolume;
+    // The full share leaves the volume exactly as the master setting makes it.
+    return share >= LocalPreferences::maxVolume ? scaled : scaled * float(share) * 0.1f;
+}
+
+void DataManager::ApplyVolumeSetting(platform::SoundSource* source, SoundKind kind) {
+    if (source) source->setVolume(ScaleByVolume(source->volume(), kind));
 }

@@ -56,6 +56,8 @@ public:
     // Raised with the language code each time the menu's texts are applied (the menu update and
     // every language button), whether or not the code names a language.
     platform::ListenerList<int> languageApplied;
+    // Raised each time the player's preferences change (they apply at once).
+    platform::ListenerList<const LocalPreferences&> preferencesChanged;
 
 private:
     std::string fileName;
@@ -149,14 +151,29 @@ public:
     // The music's volume before the volume setting scales it; 0 until it is known.
     float musicBaseVolume() const { return originalSound; }
 
+    // The player's preferences on this device, read from the data path at the first ask.
+    const LocalPreferences& preferences();
+    // `next` applies at once (preferencesChanged) and is written to the data path; false, with
+    // `error` said in the log, when the write failed (it still applies for this run).
+    bool SetPreferences(const LocalPreferences& next, std::string& error);
+    // The single instance's preferences; the defaults without one.
+    static LocalPreferences Preferences();
+
     // Where a stored text that cannot be read is kept for inspection, under the data path.
     static constexpr const char* unreadableCopyName = "unreadable-file.dat";
 
-    // The save record's volume setting applied once to a source: volume × Volume × 0.1. Without
-    // an instance the record's default (10) applies, which keeps the volume. Null is skipped.
-    static void ApplyVolumeSetting(platform::SoundSource* source);
-    // volume × Volume × 0.1 in single precision, in that order (Volume 10 without an instance).
-    static float ScaleByVolume(float volume);
+    // Music or an effect: each has the player's own share under the record's volume.
+    enum class SoundKind { Effect, Music };
+    // The save record's volume setting applied once to a source: volume × Volume × 0.1, then
+    // the player's music or effects share (× share × 0.1, none at the full 10). Without an
+    // instance the defaults (10, 10) apply, which keep the volume. Null is skipped.
+    static void ApplyVolumeSetting(platform::SoundSource* source,
+                                   SoundKind kind = SoundKind::Effect);
+    // volume × Volume × 0.1 in single precision, in that order (Volume 10 without an instance),
+    // then the share of `kind`.
+    static float ScaleByVolume(float volume, SoundKind kind = SoundKind::Effect);
+    // The player's share of `kind` applied to an already scaled volume.
+    static float ApplyShare(float scaled, SoundKind kind);
 
 private:
     using Bytes = std::vector<std::uint8_t>;
@@ -219,6 +236,7 @@ private:
     bool launchedInMenu_ = true;
     platform::RoutineHandle fadeHandle_;
     LocalPreferences preferences_;
+    bool preferencesRead_ = false;
     bool offline_ = false;
     // The next cloud copy read is merged into the live record, which holds offline progress.
     bool mergeDevice_ = false;

@@ -142,7 +142,8 @@ void GameManager::onStart() {
     MenuChecker = false;
     if (BackgroundMusic) {
         OriginalSound = BackgroundMusic->volume();
-        BackgroundMusic->setVolume(DataManager::ScaleByVolume(OriginalSound));
+        BackgroundMusic->setVolume(
+            DataManager::ScaleByVolume(OriginalSound, DataManager::SoundKind::Music));
     }
     DataManager::ApplyVolumeSetting(TouchSound.get());
     DataManager::ApplyVolumeSetting(TicSound.get());
@@ -231,7 +232,9 @@ void GameManager::SoundOnAndOff() {
         setActive(On_Image.get(), true);
         setActive(Off_Image.get(), false);
         Sound_On_Off = 1;
-        if (BackgroundMusic) BackgroundMusic->setVolume(DataManager::ScaleByVolume(OriginalSound));
+        if (BackgroundMusic)
+            BackgroundMusic->setVolume(
+                DataManager::ScaleByVolume(OriginalSound, DataManager::SoundKind::Music));
     }
 }
 

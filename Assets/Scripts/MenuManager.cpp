@@ -3,6 +3,7 @@
 #include "DataManager.h"
 #include "ErrorControl.h"
 #include "Localised.h"
+#include "OptionsMenu.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
@@ -144,6 +145,10 @@ void MenuManager::onFrame() {
     if (data && data->ErrorControlHere && shown(data->ErrorControlHere->ErrorImage.get())) return;
     if (shown(BronzePanel.get())) {
         CloseBronze();
+        return;
+    }
+    if (auto* options = object().getComponent<OptionsMenu>(); options && options->pageShown()) {
+        options->Back();
         return;
     }
     if (data && (shown(data->SettingMenu.get()) || shown(data->StageMenu.get()))) BacktoMenu();

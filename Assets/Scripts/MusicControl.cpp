@@ -10,5 +10,5 @@ void MusicControl::describe(platform::ComponentTypeBuilder<MusicControl>& t) {
 
 void MusicControl::onStart() {
     musicSource = object().getComponent<platform::SoundSource>();
-    DataManager::ApplyVolumeSetting(musicSource.get());
+    DataManager::ApplyVolumeSetting(musicSource.get(), DataManager::SoundKind::Music);
 }

@@ -125,6 +125,8 @@ void PlayerControl::onEnable() {
     if (sensitivity >= 1 && sensitivity <= 5) Calcu_cache = tiltGain[sensitivity - 1];
     Deg_Range_Setting = 80 - 10 * sensitivity;
 
+    applyControlOptions();
+
     rightTouchChecker = false;
     resumeFirstTryBeat();
     show(leftStickPanel, false);
@@ -167,6 +169,59 @@ void PlayerControl::resumeFirstTryBeat() {
 
 void PlayerControl::onStart() {
     DataManager::ApplyVolumeSetting(audioSource.get());
+}
+
+void PlayerControl::applyControlOptions() {
+    const LocalPreferences options = DataManager::Preferences();
+    leftHanded_ = options.leftHanded;
+    tiltLevel_ = options.tiltLevel;
+    auto image = [](const platform::Ref<platform::UiRect>& rect) {
+        return rect ? rect->object().getComponent<platform::UiImage>() : nullptr;
+    };
+    auto size = [](const platform::Ref<platform::UiRect>& rect) {
+        return rect ? rect->sizeOffset() : platform::Vec2{};
+    };
+    auto alpha = [&](const platform::Ref<platform::UiRect>& rect) {
+        platform::UiImage* i = image(rect);
+        return i ? i->color().a : 1.0f;
+    };
+    if (!designTaken_) {
+        designTaken_ = true;
+        baseSize_ = size(leftStickPanel);
+        knobSize_ = size(leftStickPole);
+        markerSize_ = size(rightStickPanel);
+        baseAlpha_ = alpha(leftStickPanel);
+        knobAlpha_ = alpha(leftStickPole);
+        markerAlpha_ = alpha(rightStickPanel);
+        designedLimit_ = joystickLimit;
+    }
+    const float scale = options.controlScale();
+    const float opacity =
+        float(options.controlOpacity) / float(LocalPreferences::maxControlOpacity);
+    auto apply = [&](const platform::Ref<platform::UiRect>& rect, platform::Vec2 designed,
+                     float designedAlpha) {
+        if (!rect) return;
+        rect->setSizeOffset(designed * scale);
+        if (platform::UiImage* i = image(rect)) {
+            platform::Color c = i->color();
+            c.a = designedAlpha * opacity;
+            i->setColor(c);
+        }
+    };
+    apply(leftStickPanel, baseSize_, baseAlpha_);
+    apply(leftStickPole, knobSize_, knobAlpha_);
+    apply(rightStickPanel, markerSize_, markerAlpha_);
+    // The knob keeps to its base at every size.
+    joystickLimit = designedLimit_ * scale;
+}
+
+// The screen's middle belongs to the right thumb, whichever it holds.
+bool PlayerControl::onStickSide(platform::Vec2 screen) const {
+    return leftHanded_ ? screen.x >= screenMiddle : screen.x < screenMiddle;
+}
+
+bool PlayerControl::overlayShown() const {
+    return !engine().input().gamepadInUse();
 }
 
 bool PlayerControl::stickMode() const {
@@ -279,17 +334,17 @@ void PlayerControl::HandleTouches() {
 
 void PlayerControl::HandleTouchBegan(const platform::Touch& touch) {
     platform::Vec2 p = touch.position;
-    if (p.x < screenMiddle && leftTouchId == -1 && (stickMode() || isGrounded)) {
-        show(leftStickPanel, true);
-        show(leftStickPole, true);
+    if (onStickSide(p) && leftTouchId == -1 && (stickMode() || isGrounded)) {
+        show(leftStickPanel, overlayShown());
+        show(leftStickPole, overlayShown());
         leftTouchStartPosition = p;
         isLeftDragging = true;
         leftTouchId = touch.fingerId;
         placeAtScreenPoint(leftStickPanel, p);
         setAnchored(leftStickPole, {0.0f, 0.0f});
     }
-    if (p.x >= screenMiddle && rightTouchId == -1) {
-        show(rightStickPanel, true);
+    if (!onStickSide(p) && rightTouchId == -1) {
+        show(rightStickPanel, overlayShown());
         rightTouchChecker = true;
         rightTouchStartPosition = p;
         isRightDragging = true;
@@ -360,7 +415,11 @@ float PlayerControl::GetTiltAngle() const {
     return platform::radiansToDegrees(std::atan2(a.x, a.y));
 }
 
-float PlayerControl::AdjustTiltAngle(float angle) const {
+float PlayerControl::DeviceRoll(platform::Vec3 acceleration) {
+    return AdjustTiltAngle(platform::radiansToDegrees(std::atan2(acceleration.x, acceleration.y)));
+}
+
+float PlayerControl::AdjustTiltAngle(float angle) {
     if (angle < 0.0f) return angle + 180.0f;
     if (angle > 0.0f) return angle - 180.0f;
     return angle;
@@ -378,6 +437,12 @@ void PlayerControl::steerInAir(float targetFactor, float targetAngle) {
 
 void PlayerControl::steerByTilt() {
     float a = AdjustTiltAngle(GetTiltAngle());
+    if (tiltLevel_ != 0.0f) {
+        // Measured from the player's level, the shorter way round.
+        a -= tiltLevel_;
+        if (a > 180.0f) a -= 360.0f;
+        if (a < -180.0f) a += 360.0f;
+    }
     // A sensitivity past 5 (only a damaged record holds one) leaves no tilt range: no steering.
     float limit = std::max(60.0f - 10.0f * float(sensitivity), 0.0f);
     float e = std::clamp(a, -limit, limit);

@@ -76,6 +76,10 @@ public:
     platform::Routine WaitforDead();
     void GameOverParticleSystem();
 
+    // The device's roll from upright, in degrees, as tilt mode reads it from the accelerometer
+    // (before the player's calibration is taken off).
+    static float DeviceRoll(platform::Vec3 acceleration);
+
     // Deaths that took effect since the scene loaded (a run figure, not save data).
     int deaths() const { return deathCount_; }
     // As the last ground probe found it.
@@ -83,6 +87,8 @@ public:
     // The fingers holding the stick and the lift; -1 for none.
     int stickFinger() const { return leftTouchId; }
     int liftFinger() const { return rightTouchId; }
+    // Whether the stick is on the right half, as the player's preference set it when enabled.
+    bool stickOnRight() const { return leftHanded_; }
 
 private:
     void onCreate() override;
@@ -100,9 +106,15 @@ private:
     void releaseLostFingers();
     void CheckGrounded();
     float GetTiltAngle() const;
-    float AdjustTiltAngle(float angle) const;
+    static float AdjustTiltAngle(float angle);
 
     bool stickMode() const;
+    // The player's choices for the on-screen controls: which half holds the stick, their size
+    // (and with it the knob's travel) and their opacity, against the scene's own values.
+    void applyControlOptions();
+    bool onStickSide(platform::Vec2 screen) const;
+    // The stick and the marker are left off the screen while a gamepad holds them.
+    bool overlayShown() const;
     void releaseLeftStick();
     void releaseLift();
     void steerInAir(float targetFactor, float targetAngle);
@@ -139,6 +151,12 @@ private:
     float raycastInterval = 0.1f;
     platform::RoutineHandle deathHandle;
     int deathCount_ = 0;
+    bool leftHanded_ = false;
+    float tiltLevel_ = 0.0f;  // the roll the player calibrated as level
+    bool designTaken_ = false;
+    platform::Vec2 baseSize_, knobSize_, markerSize_;
+    float baseAlpha_ = 1.0f, knobAlpha_ = 1.0f, markerAlpha_ = 1.0f;
+    float designedLimit_ = 0.0f;
     std::int64_t createdFrame_ = 0;
     // Frames from the scene's start to the controller's first set-up; -1 before it.
     std::int64_t framesBeforeControl_ = -1;

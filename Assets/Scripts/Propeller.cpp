@@ -30,9 +30,12 @@ void Propeller::onStart() {
     rb = object().getComponent<platform::Body>();
     DataManager* data = DataManager::Instance();
     Volume = float(data ? data->dataSetting.Volume : DataSetting().Volume) * 0.1f;
+    using Kind = DataManager::SoundKind;
     if (Propeller_Audio_Source)
-        Propeller_Audio_Source->setVolume(Propeller_Audio_Source->volume() * Volume);
-    if (SpinSouce) SpinSouce->setVolume(SpinSouce->volume() * Volume);
+        Propeller_Audio_Source->setVolume(
+            DataManager::ApplyShare(Propeller_Audio_Source->volume() * Volume, Kind::Effect));
+    if (SpinSouce)
+        SpinSouce->setVolume(DataManager::ApplyShare(SpinSouce->volume() * Volume, Kind::Effect));
 }
 
 void Propeller::pushAway(platform::Vec2 collisionPoint, float k) {

@@ -46,7 +46,7 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     ASSERT_TRUE(host::parseCommandLine(
         {"--headless", "--scene", "Stage_3", "--seconds=2.5", "--seed", "18446744073709551615",
          "--data-dir=/tmp/d", "--input", "a b.input", "--report", "-", "--size", "800x600",
-         "--screenshot=shot.png", "--export-save=out.json"},
+         "--screenshot=shot.png", "--export-save=out.json", "--safe-area", "10,20,30,0"},
         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -60,6 +60,7 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(options.height, 600);
     EXPECT_EQ(options.screenshot, "shot.png");
     EXPECT_EQ(options.exportSave, "out.json");
+    EXPECT_EQ(options.safeArea, (platform::ScreenInsets{10, 0, 30, 20}));
 
     host::RunOptions framesOnly;
     ASSERT_TRUE(
@@ -93,6 +94,10 @@ TEST(CommandLine, RejectsWrongFlagsAndValues) {
         {{"--size", "1280x"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "1280x720x3"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "20000x10"}, "--size needs WIDTHxHEIGHT"},
+        {{"--safe-area", "1,2,3"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-area", "1,-2,3,4"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-area", "1,,3,4"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--seconds", "1e300"}, "--seconds needs a number of seconds from 0 to 1e9"},
         {{"--seconds", "3e17"}, "--seconds needs a number of seconds from 0 to 1e9"},

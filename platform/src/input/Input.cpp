@@ -1,6 +1,8 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/input/InputRecorder.h"
 
@@ -76,6 +78,21 @@ void Input::setScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+void Input::setSafeArea(ScreenInsets insets) {
+    safeArea_ = {std::max(insets.left, 0.0f), std::max(insets.bottom, 0.0f),
+                 std::max(insets.right, 0.0f), std::max(insets.top, 0.0f)};
+}
+
+void Input::setControls(VirtualControls controls) {
+    controls_ = std::move(controls);
+    ++controlsVersion_;
+}
+
+void Input::pressControl(ControlPress press) {
+    if (recorder_) recorder_->controlPressed(press);
+    controlPending_ = std::move(press);
+}
+
 void Input::pressBack() {
     if (recorder_) recorder_->backPressed();
     backPending_ = true;
@@ -84,6 +101,8 @@ void Input::pressBack() {
 void Input::beginFrame() {
     backPressed_ = backPending_;
     backPending_ = false;
+    controlPressed_ = std::move(controlPending_);
+    controlPending_.reset();
     forgetReportedEnds();
     touches_.clear();
     screenTouches_.clear();

@@ -55,6 +55,12 @@ void InputRecorder::backPressed() {
     add(InputScript::Action::Back);
 }
 
+void InputRecorder::controlPressed(const ControlPress& press) {
+    InputScript::Event& e =
+        add(press.gamepad ? InputScript::Action::Button : InputScript::Action::Key);
+    e.control = press.name;
+}
+
 void InputRecorder::focusChanged(bool hasFocus) {
     add(InputScript::Action::Focus).hasFocus = hasFocus;
 }

@@ -28,6 +28,9 @@ constexpr ActionSpec actionSpecs[] = {
     {InputScript::Action::Screen, "screen", "width height", 2},
     {InputScript::Action::Back, "back", "no values", 0},
     {InputScript::Action::Focus, "focus", "lost or gained", 1},
+    // A name may have spaces ("Left Shift"): the rest of the line.
+    {InputScript::Action::Key, "key", "a key's name", -1},
+    {InputScript::Action::Button, "button", "a gamepad button's name", -1},
 };
 
 const ActionSpec* findAction(std::string_view name) {
@@ -80,9 +83,15 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
     const ActionSpec* spec = findAction(words[1]);
     if (!spec)
         return "unknown action " + inQuotes(words[1]) +
-               " (expected down, move, up, cancel, tilt, screen, back or focus)";
+               " (expected down, move, up, cancel, tilt, screen, back, focus, key or button)";
     event.action = spec->action;
     const int given = int(words.size()) - 2;
+    if (spec->count < 0) {
+        if (given == 0) return std::string(spec->name) + " takes " + spec->arguments;
+        for (std::size_t i = 2; i < words.size(); ++i)
+            event.control += std::string(i > 2 ? " " : "") + std::string(words[i]);
+        return {};
+    }
     if (given != spec->count && spec->count == 0)
         return std::string(spec->name) + " takes no values, got " + std::to_string(given);
     if (given != spec->count)
@@ -113,6 +122,8 @@ std::string parseLine(const std::vector<std::string_view>& words, InputScript::E
             }
             return {};
         case InputScript::Action::Back:
+        case InputScript::Action::Key:
+        case InputScript::Action::Button:
             return {};
         case InputScript::Action::Focus:
             if (arg(0) != "lost" && arg(0) != "gained")
@@ -217,6 +228,10 @@ void InputScript::feed(Input& input, std::int64_t frame,
             case Action::Back:
                 input.pressBack();
                 break;
+            case Action::Key:
+            case Action::Button:
+                input.pressControl({e.action == Action::Button, e.control});
+                break;
             case Action::Focus:
                 if (e.hasFocus == focused_) break;
                 focused_ = e.hasFocus;
@@ -265,6 +280,10 @@ std::string InputScript::toText() const {
                 out += ' ' + std::to_string(e.width) + ' ' + std::to_string(e.height);
                 break;
             case Action::Back:
+                break;
+            case Action::Key:
+            case Action::Button:
+                out += ' ' + e.control;
                 break;
             case Action::Focus:
                 out += e.hasFocus ? " gained" : " lost";

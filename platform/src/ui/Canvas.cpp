@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/app/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -29,6 +31,18 @@ Vec2 Canvas::size() const {
     screenSize(engine(), w, h);
     float s = float(std::max(h, 1)) / float(std::max(referenceHeight_, 1));
     return {float(std::max(w, 1)) / s, float(std::max(referenceHeight_, 1))};
+}
+
+Rect Canvas::rect() const {
+    const Vec2 whole = size();
+    const ScreenInsets safe = engine().input().safeArea();
+    const float s = scale();
+    Vec2 low{safe.left / s, safe.bottom / s};
+    Vec2 high{whole.x - safe.right / s, whole.y - safe.top / s};
+    // Insets wider than the screen leave a line at the middle, not a rectangle turned inside out.
+    if (high.x < low.x) low.x = high.x = (low.x + high.x) * 0.5f;
+    if (high.y < low.y) low.y = high.y = (low.y + high.y) * 0.5f;
+    return {low, high};
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 screen) const {

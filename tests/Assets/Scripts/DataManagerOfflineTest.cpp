@@ -149,7 +149,9 @@ TEST(LocalPreferences, AFileThatCannotBeUsedGivesTheDefaultsAndSaysWhy) {
     std::string error;
     EXPECT_FALSE(LocalPreferences::Read(file, error).offlineProgress);
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    EXPECT_FALSE(LocalPreferences{true}.Write(file, error));
+    LocalPreferences pending;
+    pending.offlineProgress = true;
+    EXPECT_FALSE(pending.Write(file, error));
 }
 
 }  // namespace

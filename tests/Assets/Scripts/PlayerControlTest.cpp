@@ -9,6 +9,7 @@
 #include "GameOverZone.h"
 #include "PlayerControl.h"
 #include "StartLine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PolygonCollider.h"
@@ -345,3 +346,36 @@ TEST_F(PlayerControlTest, AFingerHeldThroughARestartStillOwnsItsStick) {
 }
 
 }  // namespace
+
+// Left-handed, the middle still belongs to the right thumb, which now holds the stick; a gamepad
+// holding the fingers drives them unseen.
+TEST_F(PlayerControlTest, LeftHandedTheHalvesSwapAndAGamepadLeavesTheOverlayOff) {
+    LocalPreferences options;
+    options.leftHanded = true;
+    std::string error;
+    ASSERT_TRUE(DataManager::Instance()->SetPreferences(options, error)) << error;
+    start();
+
+    h.touchDown(0, {959.5f, 300.0f});
+    h.step(1);
+    EXPECT_TRUE(shown("Canvas/Right"));
+    EXPECT_FALSE(shown("Canvas/LeftBase"));
+    EXPECT_GT(velocityGain().y, 0.0f);
+    h.touchUp(0, {959.5f, 300.0f});
+    h.touchDown(1, {960.0f, 300.0f});
+    h.step(1);
+    EXPECT_TRUE(shown("Canvas/LeftBase"));
+    EXPECT_EQ(control().stickFinger(), 1);
+    h.touchUp(1, {960.0f, 300.0f});
+    h.step(1);
+
+    h.engine().input().setGamepadInUse(true);
+    h.touchDown(2, {1500.0f, 300.0f});
+    h.touchDown(3, {100.0f, 300.0f});
+    h.step(1);
+    EXPECT_EQ(control().stickFinger(), 2);
+    EXPECT_EQ(control().liftFinger(), 3);
+    EXPECT_FALSE(shown("Canvas/LeftBase"));
+    EXPECT_FALSE(shown("Canvas/Right"));
+    EXPECT_GT(velocityGain().y, 0.0f);
+}

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ TEST(InputScript, MistakesNameFileLineAndWhat) {
         {"4 back 1", "test.input:1: back takes no values, got 1"},
         {"4 focus", "focus takes lost or gained (1 value), got 0"},
         {"4 focus away", "focus takes lost or gained, got \"away\""},
+        {"4 key", "test.input:1: key takes a key's name"},
+        {"4 button   # none", "button takes a gamepad button's name"},
         {"5 down 0 1 2\n4 up 0 1 2", "test.input:2: frame 4 comes after frame 5"},
     };
     for (const Case& c : cases) {
@@ -119,8 +122,9 @@ TEST(InputScript, MistakesShowTheScriptsWordsCutAndEscaped) {
         std::string message;
     };
     const Case cases[] = {
-        {"1 " + huge, "test.input:1: unknown action \"" + sixty +
-                          "\" (expected down, move, up, cancel, tilt, screen, back or focus)"},
+        {"1 " + huge,
+         "test.input:1: unknown action \"" + sixty +
+             "\" (expected down, move, up, cancel, tilt, screen, back, focus, key or button)"},
         {std::string(10 << 20, '9') + " down 0 1 2",
          "test.input:1: expected a frame number (1 or more), got \"" + std::string(60, '9') +
              "...\""},
@@ -205,8 +209,13 @@ TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {
     InputScript::Event lost = event(8, Action::Focus);
     lost.hasFocus = false;
     InputScript::Event gained = event(9, Action::Focus);
+    InputScript::Event key = event(9, Action::Key);
+    key.control = "Left Shift";
+    InputScript::Event button = event(10, Action::Button);
+    button.control = "x";
     InputScript script;
-    for (const auto& e : {screen, down, tilt, cancel, back, lost, gained}) script.add(e);
+    for (const auto& e : {screen, down, tilt, cancel, back, lost, gained, key, button})
+        script.add(e);
     InputScript again = parseOrFail(script.toText());
     ASSERT_EQ(again.events().size(), script.events().size());
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -219,6 +228,7 @@ TEST(InputScript, WrittenTextReadsBackToTheSameEvents) {
         EXPECT_EQ(a.width, b.width);
         EXPECT_EQ(a.height, b.height);
         EXPECT_EQ(a.hasFocus, b.hasFocus);
+        EXPECT_EQ(a.control, b.control);
         for (auto [x, y] : {std::pair{a.position.x, b.position.x},
                             {a.position.y, b.position.y},
                             {a.acceleration.x, b.acceleration.x},
@@ -282,6 +292,21 @@ TEST(InputScript, BackIsReadInTheFrameAfterItsPressOnly) {
         seen.push_back(input.backPressed());
     }
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false}));
+}
+
+// A key or button pressed reads in the next frame only, named as the script names it.
+TEST(InputScript, AKeyOrButtonPressIsReadInTheFrameAfterIt) {
+    InputScript script = parseOrFail("2 key Left Shift\n3 button x\n");
+    Input input;
+    std::vector<std::optional<ControlPress>> seen;
+    for (int frame = 1; frame <= 4; ++frame) {
+        script.feed(input, frame);
+        input.beginFrame();
+        seen.push_back(input.controlPressed());
+    }
+    EXPECT_EQ(seen, (std::vector<std::optional<ControlPress>>{
+                        std::nullopt, ControlPress{false, "Left Shift"}, ControlPress{true, "x"},
+                        std::nullopt}));
 }
 
 // As the window does: one notice per change, and losing the focus cancels the script's fingers.

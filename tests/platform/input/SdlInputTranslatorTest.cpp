@@ -421,3 +421,31 @@ TEST_F(SdlInputTranslatorTest, TheLayoutDecidesWhichKeysHoldWhichFinger) {
 }
 
 }  // namespace
+
+// A settings page that assigns controls hears every key and button pressed, in the layout or
+// not; a gamepad in use is told apart from the keys, the mouse and touches, which end it.
+TEST_F(SdlInputTranslatorTest, PressesAreNamedAndAGamepadInUseIsTold) {
+    platform::Input& input = engine_.input();
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_J));
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_J, true));  // a repeat is no press
+    frame();
+    EXPECT_EQ(input.controlPressed(), (platform::ControlPress{false, "J"}));
+    EXPECT_FALSE(input.gamepadInUse());
+    frame();
+    EXPECT_FALSE(input.controlPressed());
+
+    send(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, 6000));  // inside the dead zone: not in use yet
+    EXPECT_FALSE(input.gamepadInUse());
+    send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X));
+    frame();
+    EXPECT_EQ(input.controlPressed(), (platform::ControlPress{true, "x"}));
+    EXPECT_TRUE(input.gamepadInUse());
+    send(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X));
+    EXPECT_TRUE(input.gamepadInUse());
+    send(keyEvent(SDL_KEYUP, SDL_SCANCODE_J));
+    EXPECT_FALSE(input.gamepadInUse());
+    send(axisEvent(SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    EXPECT_TRUE(input.gamepadInUse());
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    EXPECT_FALSE(input.gamepadInUse());
+}

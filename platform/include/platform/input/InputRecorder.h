@@ -10,6 +10,7 @@
 namespace platform {
 
 class Input;
+struct ControlPress;
 
 // Writes down what an Input is fed, frame by frame, as an InputScript that feeds the same input
 // again (docs/input-script.md, "Recording"). Attached with Input::setRecorder, it hears every
@@ -36,6 +37,7 @@ public:
     void acceleration(Vec3 acceleration);
     void screenSize(int width, int height);
     void backPressed();
+    void controlPressed(const ControlPress& press);
     // Called by the host when the game leaves the foreground (false) or comes back.
     void focusChanged(bool hasFocus);
 

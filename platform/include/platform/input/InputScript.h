@@ -23,7 +23,7 @@ class Input;
 // N's Engine::frame(), in file order, so the game reads them in that frame.
 class InputScript {
 public:
-    enum class Action { Down, Move, Up, Cancel, Tilt, Screen, Back, Focus };
+    enum class Action { Down, Move, Up, Cancel, Tilt, Screen, Back, Focus, Key, Button };
 
     struct Event {
         std::int64_t frame = 1;
@@ -34,6 +34,7 @@ public:
         int width = 0;      // Screen: pixels
         int height = 0;
         bool hasFocus = true;  // Focus: gained (true) or lost
+        std::string control;   // Key, Button: its name
         int line = 0;          // source line, 0 for events added by code
     };
 

@@ -33,9 +33,11 @@ public:
 
     // Screen pixels per canvas unit.
     float scale() const;
-    // The canvas's extent in canvas units, from (0, 0).
+    // The canvas's extent in canvas units, from (0, 0): the whole screen.
     Vec2 size() const;
-    Rect rect() const { return {{0.0f, 0.0f}, size()}; }
+    // Where its widgets are laid out: the screen inside the input's safe area (all of it on a
+    // screen with no notch), in canvas units.
+    Rect rect() const;
     // The one conversion between screen pixels (origin bottom-left) and canvas units.
     Vec2 screenToCanvas(Vec2 screen) const;
     Vec2 canvasToScreen(Vec2 canvas) const;

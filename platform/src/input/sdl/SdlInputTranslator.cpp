@@ -182,6 +182,7 @@ void SdlInputTranslator::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                input.setGamepadInUse(false);
                 mouseDown_ = true;
                 input.fingerDown(mouseFinger, mousePoint(event.button.x, event.button.y));
             }
@@ -271,6 +272,7 @@ void SdlInputTranslator::cancelEverything() {
 
 void SdlInputTranslator::handleTouch(const SDL_TouchFingerEvent& event) {
     Input& input = input_;
+    input.setGamepadInUse(false);
     Vec2 at = touchPoint(event.x, event.y);
     if (event.type == SDL_FINGERDOWN) {
         input.fingerDown(touchFinger(event.touchId, event.fingerId, true), at);
@@ -290,6 +292,8 @@ void SdlInputTranslator::handleKey(const SDL_KeyboardEvent& event) {
     if (event.repeat) return;
     const bool down = event.type == SDL_KEYDOWN;
     const SDL_Scancode code = event.keysym.scancode;
+    input_.setGamepadInUse(false);
+    if (down && *SDL_GetScancodeName(code)) input_.pressControl({false, SDL_GetScancodeName(code)});
     const Action action = code >= 0 && code < SDL_NUM_SCANCODES ? keyActions_[code] : Action::None;
     if (action == Action::Back) {
         if (down) input_.pressBack();
@@ -309,6 +313,7 @@ void SdlInputTranslator::handleController(const SDL_Event& event) {
             stickAxis_ = rollAxis_ = 0.0f;
             break;
         case SDL_CONTROLLERAXISMOTION:
+            if (stickValue(event.caxis.value) != 0.0f) input_.setGamepadInUse(true);
             if (event.caxis.axis == stickAxisId_)
                 stickAxis_ = stickValue(event.caxis.value);
             else if (event.caxis.axis == rollAxisId_)
@@ -322,6 +327,10 @@ void SdlInputTranslator::handleController(const SDL_Event& event) {
             const Action action = button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX
                                       ? buttonActions_[button]
                                       : Action::None;
+            input_.setGamepadInUse(true);
+            const char* name =
+                SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button));
+            if (down && name) input_.pressControl({true, name});
             if (action == Action::Back) {
                 if (down) input_.pressBack();
                 return;

@@ -37,8 +37,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, Input& inpu
         log.warning(std::string("no window: ") + SDL_GetError());
         return nullptr;
     }
-    for (const std::string& unknown : w->translator_.setControls(settings.controls))
-        log.warning("controls: no " + unknown + "; it does nothing");
+    w->takeControls(settings.controls);
     w->updateSizes();
     return w;
 }
@@ -54,8 +53,15 @@ void SdlWindow::updateSizes() {
     translator_.setSizes(width_, height_, pointsWide, pointsHigh);
 }
 
+void SdlWindow::takeControls(const VirtualControls& controls) {
+    for (const std::string& unknown : translator_.setControls(controls))
+        log_.warning("controls: no " + unknown + "; it does nothing");
+    controlsVersion_ = input_.controlsVersion();
+}
+
 bool SdlWindow::pumpEvents() {
     if (closed_) return false;
+    if (input_.controlsVersion() != controlsVersion_) takeControls(input_.controls());
     if (++pumps_ == 2) translator_.openDevices(log_);
     updateSizes();
     SDL_Event event;

@@ -28,6 +28,8 @@ public:
 private:
     SdlWindow(Input& input, InputEventSink sink, Log& log);
     void updateSizes();
+    // The layout the game asked for last (Input::setControls), or the one it opened with.
+    void takeControls(const VirtualControls& controls);
 
     Input& input_;
     Log& log_;
@@ -36,6 +38,7 @@ private:
     bool videoStarted_ = false;
     bool closed_ = false;
     int pumps_ = 0;
+    int controlsVersion_ = 0;
     int width_ = 0, height_ = 0;  // drawable pixels
 };
 
