@@ -99,6 +99,15 @@ def dark(image, box):
     return sum(1 for p in pixels if max(p) < 120) > len(pixels) // 3
 
 
+def pause_bars(image, box):
+    """The middle of the box shows the pause button's two white bars: the timer's dark backing,
+    which can stand in the same corner, has white only on its thin rim."""
+    x0, y0, x1, y1 = box
+    inset_x, inset_y = (x1 - x0) * 0.2, (y1 - y0) * 0.2
+    pixels = image.region((x0 + inset_x, y0 + inset_y, x1 - inset_x, y1 - inset_y))
+    return sum(1 for p in pixels if min(p) > 225) > len(pixels) * 0.15
+
+
 def left_handed(exe, work):
     data = work / "data"
     report = on_the_page(exe, work, "set", data, ["LeftHanded/Toggle"])
@@ -117,8 +126,8 @@ def left_handed(exe, work):
     pause = menu_screen.screen_box("StageInterface/PauseButton", [menu_screen.STAGE_INTERFACE])
     width = SCREEN[0]
     mirrored = (width - pause[2], pause[1], width - pause[0], pause[3])
-    expect(dark(image, mirrored), "no pause button at the top left")
-    expect(not dark(image, pause), "a pause button is still at the top right")
+    expect(pause_bars(image, mirrored), "no pause button at the top left")
+    expect(not pause_bars(image, pause), "a pause button is still at the top right")
 
     # And back: the page's toggle undoes it.
     report = on_the_page(exe, work, "unset", data, ["LeftHanded/Toggle"])
