@@ -334,6 +334,7 @@ void SdlInputTranslator::handleController(const SDL_Event& event) {
 }
 
 void SdlInputTranslator::handleSensor(const SDL_SensorEvent& event) {
+    if (accelerometer_ < 0 && event.which == pageSensor) useAccelerometer(pageSensor);
     if (accelerometer_ < 0 || event.which != accelerometer_) return;
     // SDL reads the push that holds the device up; the game wants the pull of gravity.
     Vec3 d(-event.data[0] / SDL_STANDARD_GRAVITY, -event.data[1] / SDL_STANDARD_GRAVITY,
