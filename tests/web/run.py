@@ -56,10 +56,27 @@ def run_page(browser, server, query, seconds=180):
     return browser.evaluate("window.skyrotor")
 
 
-def headless_flight(browser, server, scene, run, frames):
-    return run_page(browser, server,
-                    "headless&scene=%s&input=/runs/%s.input&frames=%d&report=/tmp/report.json"
-                    "&data-dir=/tmp/flight" % (scene, run, frames))
+FLIGHTS_PER_PAGE = 20
+
+
+def headless_flight(browser, server, scene, run, frames, count=[0]):
+    """Plays a committed flight headless in the page, as the page's own start does: the game's
+    main with the flight's flags, each run with its own data folder. A page plays a few runs,
+    one after the other, as a process on the desktop plays a session after another; then the
+    page is loaded again."""
+    if count[0] % FLIGHTS_PER_PAGE == 0:
+        run_page(browser, server, "headless&scene=Menu&frames=1&data-dir=/tmp/menu")
+    count[0] += 1
+    return browser.evaluate(
+        "(async () => { const r = await fetch('/runs/%s.input');"
+        " if (!r.ok) return {status: 'no input'};"
+        " FS.writeFile('/tmp/run.input', new Uint8Array(await r.arrayBuffer()));"
+        " const status = Module.callMain(['--headless', '--scene', '%s', '--input',"
+        " '/tmp/run.input', '--frames', '%d', '--report', '/tmp/report.json', '--data-dir',"
+        " '/tmp/flight-%d']);"
+        " return {status, report: status === 0 ?"
+        " JSON.parse(FS.readFile('/tmp/report.json', {encoding: 'utf8'})) : null}; })()"
+        % (run, scene, frames, count[0]))
 
 
 def flights(browser, server, figures):
@@ -74,9 +91,9 @@ def flights(browser, server, figures):
         at_goal = headless_flight(browser, server, scene, run, goal)
         before = headless_flight(browser, server, scene, run, goal - 1)
         report = at_goal.get("report") or {}
-        run = report.get("run", {})
-        got = {"goalFrame": report.get("frames") if run.get("GameClear") else None,
-               "stars": run.get("stars"), "remainingTime": run.get("Timer"),
+        state = report.get("run", {})
+        got = {"goalFrame": report.get("frames") if state.get("GameClear") else None,
+               "stars": state.get("stars"), "remainingTime": state.get("Timer"),
                "stateHash": report.get("stateHash")}
         if (before.get("report") or {}).get("run", {}).get("GameClear"):
             got["goalFrame"] = "before %d" % goal
@@ -90,6 +107,14 @@ def flights(browser, server, figures):
         check("hash %s" % run, got["stateHash"] == expected["stateHash"],
               "%s, native %s" % (got["stateHash"], expected["stateHash"]))
     figures["flights"] = table
+    print("      %-28s %5s %5s %9s  %-16s %s" % ("flight", "frame", "stars", "left s",
+                                                "state hash", "as natively"))
+    for row in table:
+        got, want = row["browser"], row["expected"]
+        same = all(got[k] == want[k] for k in got)
+        print("      %-28s %5s %5s %9.3f  %-16s %s" % (row["flight"], got["goalFrame"],
+                                                      got["stars"], got["remainingTime"] or 0,
+                                                      got["stateHash"], "yes" if same else "NO"))
 
 
 def touch(browser, server, figures):
@@ -207,13 +232,13 @@ def tilt_lines(played):
 
 def tilt(browser, server, figures):
     r = math.sqrt(3) / 2
-    cases = [  # (case, screen turn, the browser asks first, [(frame, beta, gamma, pull on screen)])
+    cases = [  # (case, screen turn, answer the question here, [(frame, beta, gamma, pull on screen)])
         ("portrait", 0, False, [(5, 90, 0, (0, -1, 0)), (15, 0, 30, (0.5, 0, -r))]),
-        ("landscape, allowed at the first key", 90, True,
-         [(5, 0, -90, (0, -1, 0)), (15, 30, -90, (0.5, -r, 0))]),
+        ("landscape", 90, True, [(5, 0, -90, (0, -1, 0)), (15, 30, -90, (0.5, -r, 0))]),
     ]
-    # Where the browser asks (iOS) the page must ask too, from a gesture: the question is
-    # answered yes here, and a reading before it must not reach the game.
+    # Where the browser asks the player first (iOS, this Chromium), the page asks at the first
+    # gesture (a key here), and a reading before it must not reach the game. The second case
+    # answers the question itself, to see that it was asked.
     ask = ("DeviceOrientationEvent.requestPermission = () =>"
            " { window.tiltAsked = true; return Promise.resolve('granted'); };")
     table = []
@@ -227,11 +252,11 @@ def tilt(browser, server, figures):
                                         "angle": turn})
         try:
             touches.open_stepped(browser, server, "Menu", 30, "&fullscreen=0")
-            gesture = 10 if asks else 0
+            gesture = 10 if browser.evaluate("window.skyrotor.tilt") != "given" else 0
             at = {frame: (beta, gamma) for frame, beta, gamma, _ in readings}
             for frame in range(1, 31):
                 if frame in at:
-                    browser.call("Emulation.setDeviceOrientationOverride", alpha=0,
+                    browser.call("DeviceOrientation.setDeviceOrientationOverride", alpha=0,
                                  beta=at[frame][0], gamma=at[frame][1])
                     time.sleep(0.1)  # the browser sends the reading on its next turn
                 if frame == gesture:
@@ -239,10 +264,13 @@ def tilt(browser, server, figures):
                         browser.call("Input.dispatchKeyEvent", type=kind, key="Shift",
                                      code="ShiftLeft", windowsVirtualKeyCode=16)
                     browser.wait_for("window.skyrotor.tilt === 'granted'", 10)
+                    time.sleep(0.1)  # the reading the browser sends to a new listener
                 touches.step(browser, frame)
             result = touches.finish(browser)
         finally:
-            browser.call("Emulation.clearDeviceOrientationOverride")
+            browser.call("DeviceOrientation.clearDeviceOrientationOverride")
+            browser.call("Emulation.setDeviceMetricsOverride", width=1920, height=1080,
+                         deviceScaleFactor=1, mobile=False)
             if script:
                 browser.call("Page.removeScriptToEvaluateOnNewDocument",
                              identifier=script["identifier"])
@@ -250,14 +278,14 @@ def tilt(browser, server, figures):
         table.append({"case": name, "recorded": got})
         for frame, beta, gamma, pull in readings:
             reached = max(frame, gesture)
-            first = next((v for f, v in got if f > reached), None)
+            # A reading sent before a frame is read in it.
+            first = next((v for f, v in got if f >= reached), None)
             check("tilt %s: beta %g, gamma %g reads %s" % (name, beta, gamma, pull),
                   first is not None and all(abs(a - b) < 1e-4 for a, b in zip(first, pull)),
                   "recorded %s" % got)
-            if asks and frame < gesture:
+            if frame < gesture:
                 check("tilt %s: nothing before the player allowed it" % name,
-                      all(f > gesture for f, _ in got), "recorded %s" % got)
-            del line
+                      all(f >= gesture for f, _ in got), "recorded %s" % got)
         if asks:
             check("tilt %s: the page asked" % name, browser.evaluate("!!window.tiltAsked"),
                   "requestPermission was not called")
@@ -290,7 +318,10 @@ def pause(browser, server, scratch, figures):
     page = touches.play(browser, server, part, last,
                         hooks={hide_at + 1: visibility(True), hide_at + 61: visibility(False)})
     played = page["played"]
-    focus = [line.split()[:3] for line in played.splitlines() if " focus " in line]
+    # The page's first frame sees the window's focus come and go once (SDL's start in a
+    # browser); it changes nothing and is not the tab's.
+    focus = [line.split()[:3] for line in played.splitlines()
+             if " focus " in line and int(line.split()[0]) > 1]
     want = [[str(hide_at + 1), "focus", "lost"], [str(hide_at + 61), "focus", "gained"]]
     check("pause: the hidden tab reached the game as the focus lost and gained", focus == want,
           "recorded %s, expected %s" % (focus, want))
@@ -327,9 +358,10 @@ def fullscreen(browser, server, figures):
         point = {"x": 3, "y": 3, "id": 1, "radiusX": 1, "radiusY": 1, "force": 1}
         browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
         browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[point])
+        # A headless browser may leave the request unanswered: that it was made is what counts.
         if asked:
-            browser.wait_for("window.skyrotor.fullscreen === 'granted' ||"
-                             " window.skyrotor.landscape !== null", 10)
+            browser.wait_for("window.skyrotor.fullscreen !== 'not asked'", 10)
+        time.sleep(0.3)
         state = browser.evaluate("[window.skyrotor.fullscreen, window.skyrotor.landscape,"
                                  " !!document.fullscreenElement]")
         table[query or "default"] = state

@@ -121,7 +121,11 @@ void SdlInputTranslator::openDevices(Log& log) {
         }
         break;
     }
-    if (SDL_GetNumVideoDisplays() > 0) orientation_ = SDL_GetDisplayOrientation(0);
+    // A display that cannot tell (a browser's) leaves what the page said it is.
+    if (SDL_GetNumVideoDisplays() > 0) {
+        const SDL_DisplayOrientation now = SDL_GetDisplayOrientation(0);
+        if (now != SDL_ORIENTATION_UNKNOWN) orientation_ = now;
+    }
 }
 
 void SdlInputTranslator::setSizes(int outputWidth, int outputHeight, int windowWidth,
