@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser tests of the web build, in Debian's headless Chromium over the DevTools protocol.
 
-  tests/web/run.py --build build-web [--only flights,touch,reload,saves,tilt,pause,fullscreen,shots,figures]
+  tests/web/run.py --build build-web [--only fullscreen,flights,touch,reload,saves,tilt,pause,shots,figures]
 
 flights  every committed flight (tests/runs/*.input) played as scripted input in the page
          reaches its goal on the recorded frame, with the recorded stars and remaining time
@@ -353,7 +353,7 @@ def fullscreen(browser, server, figures):
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     table = {}
     for query, asked in (("", True), ("&fullscreen=0", False)):
-        browser.open(server.url + "/index.html?scene=Menu" + query)
+        browser.open(server.url + "/index.html?scene=Menu&data-dir=/tmp/fullscreen" + query)
         browser.wait_for("window.skyrotor && window.skyrotor.frames > 2", 60)
         point = {"x": 3, "y": 3, "id": 1, "radiusX": 1, "radiusY": 1, "force": 1}
         browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
@@ -413,7 +413,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=str(ROOT / "build-web"))
     parser.add_argument("--only",
-                        default="flights,touch,reload,saves,tilt,pause,fullscreen,shots,figures")
+                        default="fullscreen,flights,touch,reload,saves,tilt,pause,shots,figures")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
     out = build / "test-output"
@@ -424,6 +424,10 @@ def main():
     browser = cdp.Browser(1920, 1080)
     figures = {}
     try:
+        # First: after a page driven by stepped touch events, this Chromium's touch emulation
+        # no longer delivers a tap to the next page.
+        if "fullscreen" in wanted:
+            fullscreen(browser, server, figures)
         if "flights" in wanted:
             flights(browser, server, figures)
         if "touch" in wanted:
@@ -436,8 +440,6 @@ def main():
             tilt(browser, server, figures)
         if "pause" in wanted:
             pause(browser, server, scratch, figures)
-        if "fullscreen" in wanted:
-            fullscreen(browser, server, figures)
         if "shots" in wanted:
             shots(browser, server, out)
         if "figures" in wanted:

@@ -21,10 +21,13 @@ def read_script(path):
     return frames, screen
 
 
-def open_stepped(browser, server, scene, frames, query=""):
-    """Opens SCENE in the page with the frames left to the test (skyrotor.step), at the
-    script's screen size, recording what the game was given to /tmp/played.input, ending
-    after FRAMES frames with the report in /tmp/report.json."""
+def open_stepped(browser, server, scene, frames, query="", runs=[0]):
+    """Opens SCENE in the page with the frames left to the test (skyrotor.step), recording
+    what the game was given to /tmp/played.input, ending after FRAMES frames with the report
+    in /tmp/report.json. Each run has a data folder of its own, so what earlier tests stored
+    (a record that has seen stages, which may bring an advert) is not in its way."""
+    runs[0] += 1
+    query += "&data-dir=/tmp/stepped-%d" % runs[0]
     browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     browser.open(server.url + "/index.html?step=1&scene=%s&record=/tmp/played.input&frames=%d"
@@ -78,4 +81,6 @@ def play(browser, server, script, last_frame, hooks=None, query="&fullscreen=0")
                 browser.call("Input.dispatchTouchEvent", type=kind,
                              touchPoints=list(down.values()))
         step(browser, frame)
+    if down:  # the browser would hold them into the next page
+        browser.call("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
     return finish(browser)
