@@ -291,7 +291,20 @@ web_recipe_inputs() {
 }
 
 # Builds every library not yet built into this prefix; all their files in one parallel make.
+# Another build using the same cache (another clone) waits for this one.
 web_build_libraries() {
+    mkdir -p "$web_cache"
+    exec {web_lock}>"$web_cache/.lock"
+    if ! flock -n "$web_lock"; then
+        echo "skyrotor web: waiting for another build that uses $web_cache" >&2
+        flock "$web_lock"
+    fi
+    web_build_libraries_locked
+    flock -u "$web_lock"
+    exec {web_lock}>&-
+}
+
+web_build_libraries_locked() {
     web_prefix_dir="$(web_prefix)"
     web_build_dir="$web_prefix_dir/build"
     web_makefile="$web_build_dir/Makefile"

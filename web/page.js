@@ -57,10 +57,10 @@ function firstGesture(event) {
     document.documentElement.requestFullscreen({ navigationUI: "hide" })
       .then(() => {
         skyrotor.fullscreen = "granted";
-        return screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape");
-      })
-      .then(() => { skyrotor.landscape = "locked"; })
-      .catch(error => { skyrotor.landscape = skyrotor.landscape || String(error); });
+        return screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape")
+          .then(() => { skyrotor.landscape = "locked"; },
+                error => { skyrotor.landscape = "refused: " + error.message; });
+      }, error => { skyrotor.fullscreen = "refused: " + error.message; });
   }
   askForTilt();
 }

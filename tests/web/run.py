@@ -404,9 +404,15 @@ def measure(browser, server, build, figures):
     figures["stage1FrameMs"] = {"frames": len(times), "p50": round(statistics.median(times), 3),
                                 "max": round(max(times), 3)}
     figures["download"] = sizes(build)
-    print("first menu frame %.0f ms; Stage_1 frames p50 %.2f ms, max %.2f ms; download %.2f MB"
-          " gzip" % (first, figures["stage1FrameMs"]["p50"], figures["stage1FrameMs"]["max"],
-                     figures["download"]["all"]["gzip"] / 1e6))
+    size = figures["download"]
+    print("      first drawn menu frame %.0f ms after the page began loading (goal 1500 ms)"
+          % first)
+    print("      Stage_1 at 1280x720: frame time p50 %.2f ms, max %.2f ms over %d frames"
+          " (goal p50 4 ms)" % (figures["stage1FrameMs"]["p50"], figures["stage1FrameMs"]["max"],
+                                len(times)))
+    print("      download %.2f MB gzip (goal 8 MB): wasm %.2f, data %.2f, script %.3f MB"
+          % (size["all"]["gzip"] / 1e6, size["skyrotor.wasm"]["gzip"] / 1e6,
+             size["skyrotor.data"]["gzip"] / 1e6, size["skyrotor.js"]["gzip"] / 1e6))
 
 
 def main():
