@@ -333,7 +333,8 @@ web_build_libraries_locked() {
             printf ' %q' emcc "${WEB_CFLAGS[@]}"
             printf '\nCC_CXX = %q' "$root/scripts/web-cc"
             printf ' %q' em++ "${WEB_CFLAGS[@]}" -std=c++17
-            printf '\n'
+            # The archiver beside the clang emcc runs (Debian's llvm-14, which emscripten needs).
+            printf '\nAR = %q\n' "$(dirname "$(readlink -f "$SKYROTOR_WEB_CLANG")")/llvm-ar"
         } >"$web_makefile"
         for name in "${stale[@]}"; do
             version="$(source_version "$(web_dev_package "$name")")"
@@ -342,7 +343,7 @@ web_build_libraries_locked() {
         # One archive per library, each from its own objects.
         for lib in $(sed -n 's/^OBJECTS_\([^ ]*\) +=.*/\1/p' "$web_makefile" | sort -u); do
             archive="$web_prefix_dir/lib/lib$lib.a"
-            printf 'all: %s\n%s: $(OBJECTS_%s)\n\t@rm -f $@ && llvm-ar rcs $@ $^\n' \
+            printf 'all: %s\n%s: $(OBJECTS_%s)\n\t@rm -f $@ && $(AR) rcs $@ $^\n' \
                 "$archive" "$archive" "$lib" >>"$web_makefile"
         done
         echo "skyrotor web: building ${stale[*]} for WebAssembly ($web_jobs jobs)" >&2
