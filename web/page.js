@@ -8,7 +8,7 @@
 
 const skyrotor = { frames: 0, frameMs: [], firstFrameMs: null, status: null, report: null,
                    log: [], ready: false, saving: false, saved: 0, fullscreen: "not asked",
-                   landscape: null, tilt: null, notice: "" };
+                   landscape: null, tilt: null, tiltReadings: 0, notice: "" };
 window.skyrotor = skyrotor;
 
 const params = new URLSearchParams(location.search);
@@ -78,6 +78,7 @@ function onOrientation(event) {
   // A desktop browser without the sensor sends one event with no angles.
   if (!skyrotor.ready || event.beta === null || event.gamma === null) return;
   Module._skyrotor_page_gravity(...gravity(event));
+  skyrotor.tiltReadings++;
 }
 function screenTurn() {
   if (!skyrotor.ready) return;

@@ -254,17 +254,24 @@ def tilt(browser, server, figures):
             touches.open_stepped(browser, server, "Menu", 30, "&fullscreen=0")
             gesture = 10 if browser.evaluate("window.skyrotor.tilt") != "given" else 0
             at = {frame: (beta, gamma) for frame, beta, gamma, _ in readings}
+            # The browser sends a reading on one of its next turns: the frame waits for the
+            # page to have handed it on (once it listens).
+            def reading_after(seen):
+                browser.wait_for("window.skyrotor.tiltReadings > %d" % seen, 10)
+
             for frame in range(1, 31):
+                seen = browser.evaluate("window.skyrotor.tiltReadings")
                 if frame in at:
                     browser.call("DeviceOrientation.setDeviceOrientationOverride", alpha=0,
                                  beta=at[frame][0], gamma=at[frame][1])
-                    time.sleep(0.1)  # the browser sends the reading on its next turn
+                    if frame >= gesture:
+                        reading_after(seen)
                 if frame == gesture:
                     for kind in ("keyDown", "keyUp"):
                         browser.call("Input.dispatchKeyEvent", type=kind, key="Shift",
                                      code="ShiftLeft", windowsVirtualKeyCode=16)
                     browser.wait_for("window.skyrotor.tilt === 'granted'", 10)
-                    time.sleep(0.1)  # the reading the browser sends to a new listener
+                    reading_after(seen)  # the one a new listener is sent
                 touches.step(browser, frame)
             result = touches.finish(browser)
         finally:
