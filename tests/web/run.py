@@ -138,6 +138,11 @@ def reload(browser, server, figures):
     figures["reload"] = {"menuStars": stars}
     check("reload: the menu shows the clear's stars", stars == expected["stars"],
           "menu stars %s, expected %s" % (stars, expected["stars"]))
+    # The store keeps two copies; both must come back readable (files the page's storage
+    # gave back without their permissions were the second copy lost).
+    unread = [line for line in menu.get("log", []) if "cannot be read" in line]
+    check("reload: both copies of the record come back readable", not unread,
+          "; ".join(unread))
     # What the page's "Export save" button runs, on the record that came back.
     record = exported(browser)
     first_stars = (record or {}).get("stageStarCount", [None])[0]
