@@ -25,7 +25,6 @@ skyrotor_web_library(box2d::box2d glibc_sincosf box2d)
 skyrotor_web_library(nlohmann_json::nlohmann_json)
 # Link order: each before what it needs.
 skyrotor_web_library(SDL2::SDL2 SDL2_image SDL2_ttf freetype SDL2_mixer SDL2)
-skyrotor_web_library(PkgConfig::VORBISFILE vorbisfile vorbis ogg)
 skyrotor_web_library(SQLite::SQLite3 sqlite3)
 set(SDL2IMG_INCLUDE_DIRS "${web_include}/SDL2")
 set(SDL2TTF_INCLUDE_DIRS "${web_include}/SDL2")
@@ -34,3 +33,7 @@ add_compile_definitions(SKYROTOR_LINKED_LIBRARIES)
 # Emscripten 3.1.6's libc++ has coroutines only under std::experimental (web/compat/coroutine).
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The game catches what its readers throw (a damaged save record, a scene file with a bad field);
+# emscripten leaves exceptions uncaught unless asked, and a caught one would stop the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,4 +1,5 @@
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int skyrotor_step(int count) {
 }
 
 int main(int argc, char** argv) {
+    // Emscripten's file system starts with a umask that takes every permission away, so the
+    // saved games' files (made private, then given what the umask allows) would come back
+    // from the browser's storage unreadable.
+    ::umask(022);
     std::vector<std::string> args(argv + 1, argv + argc);
     bool stepped = false;
     if (!args.empty() && args.front() == "--stepped-by-page") {

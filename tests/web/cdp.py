@@ -43,9 +43,26 @@ class PageServer:
 
 
 class Browser:
-    """Headless Chromium with one page, driven over the DevTools protocol."""
+    """Headless Chromium with one page, driven over the DevTools protocol. A browser that does
+    not bring up its DevTools server is started again, twice at most; nothing else is retried:
+    every wait has its bound and says what it waited for."""
+
+    STARTS = 3
 
     def __init__(self, width, height):
+        errors = []
+        for attempt in range(self.STARTS):
+            try:
+                self._start(width, height)
+                return
+            except (RuntimeError, OSError, websocket.WebSocketException) as error:
+                errors.append(str(error))
+                self._stop()
+        raise RuntimeError("chromium did not start in %d attempts: %s" % (self.STARTS,
+                                                                           "; ".join(errors)))
+
+    def _start(self, width, height):
+        self.socket = None
         self.profile = tempfile.mkdtemp(prefix="skyrotor-chromium-")
         self.process = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
@@ -57,13 +74,16 @@ class Browser:
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not start its DevTools server")
+            if self.process.poll() is not None:
+                raise RuntimeError("chromium exited with status %s" % self.process.returncode)
+            if time.monotonic() > deadline:
+                raise RuntimeError("chromium did not open its DevTools server within 30 s")
             time.sleep(0.05)
         port = open(port_file).read().split()[0]
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port,
+                                                   timeout=10))
         page = next(t for t in targets if t["type"] == "page")
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=10,
                                                   suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -72,11 +92,33 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=1, mobile=False)
 
-    def call(self, method, **params):
+    def wait_event(self, method, seconds):
+        """The first event METHOD that came or comes within SECONDS."""
+        deadline = time.monotonic() + seconds
+        while True:
+            for i, event in enumerate(self.events):
+                if event.get("method") == method:
+                    return self.events.pop(i)
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError("waited %d s for the browser's %s" % (seconds, method))
+            self.socket.settimeout(left)
+            try:
+                self.events.append(json.loads(self.socket.recv()))
+            except websocket.WebSocketTimeoutException:
+                pass
+
+    def call(self, method, timeout=120, **params):
+        """METHOD's result; a browser that gives none within TIMEOUT seconds is an error."""
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        deadline = time.monotonic() + timeout
         while True:
-            message = json.loads(self.socket.recv())
+            self.socket.settimeout(max(deadline - time.monotonic(), 0.01))
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                raise TimeoutError("the browser did not answer %s within %d s" % (method, timeout))
             if message.get("id") == self.next_id:
                 if "error" in message:
                     raise RuntimeError("%s: %s" % (method, message["error"]))
@@ -95,13 +137,19 @@ class Browser:
         self.call("Page.navigate", url=url)
 
     def wait_for(self, expression, seconds):
+        """EXPRESSION's value once it is true; after SECONDS an error naming it, with the
+        page's status line and the game's last words."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             value = self.evaluate(expression)
             if value:
                 return value
             time.sleep(0.05)
-        raise TimeoutError("waited %d s for %s" % (seconds, expression))
+        page = self.evaluate("(() => { const s = document.getElementById('status');"
+                             " const g = window.skyrotor; return [location.href,"
+                             " s ? s.textContent : '', g ? g.log.slice(-5) : []]; })()")
+        raise TimeoutError("waited %d s for %s on %s (status line %r, last log lines %s)"
+                           % (seconds, expression, page[0], page[1], page[2]))
 
     def screenshot(self, path):
         import base64
@@ -110,12 +158,19 @@ class Browser:
             out.write(base64.b64decode(data))
 
     def close(self):
+        self._stop()
+
+    def _stop(self):
         try:
-            self.socket.close()
+            if getattr(self, "socket", None):
+                self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if getattr(self, "process", None):
+                self.process.terminate()
+                try:
+                    self.process.wait(10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait(10)
+            if getattr(self, "profile", None):
+                shutil.rmtree(self.profile, ignore_errors=True)

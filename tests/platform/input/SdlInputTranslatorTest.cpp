@@ -329,6 +329,21 @@ TEST_F(SdlInputTranslatorTest, TiltComesFromKeysOrTheAccelerometer) {
     }
 }
 
+// In a browser the page's device orientation comes as readings of its own sensor: until the
+// first one the keys tilt (a desktop browser), from then on the reading does and the keys not.
+TEST_F(SdlInputTranslatorTest, ThePagesOrientationIsTheAccelerometerFromItsFirstReading) {
+    const float g = SDL_STANDARD_GRAVITY;
+    EXPECT_FALSE(translator_.hasAccelerometer());
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_E));
+    EXPECT_FALSE(tilt() == Vec3(0.0f, 0.0f, -1.0f));
+    send(keyEvent(SDL_KEYUP, SDL_SCANCODE_E));
+    send(sensorEvent(SdlInputTranslator::pageSensor, 0.0f, g, 0.0f));
+    EXPECT_TRUE(translator_.hasAccelerometer());
+    expectTilt(tilt(), {0.0f, -1.0f, 0.0f});
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_E));
+    expectTilt(tilt(), {0.0f, -1.0f, 0.0f});
+}
+
 TEST_F(SdlInputTranslatorTest, EscapeTheBackKeyAndTheGamepadsBackPressBack) {
     const platform::Input& input = engine_.input();
     struct Case {

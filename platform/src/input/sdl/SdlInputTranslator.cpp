@@ -121,7 +121,11 @@ void SdlInputTranslator::openDevices(Log& log) {
         }
         break;
     }
-    if (SDL_GetNumVideoDisplays() > 0) orientation_ = SDL_GetDisplayOrientation(0);
+    // A display that cannot tell (a browser's) leaves what the page said it is.
+    if (SDL_GetNumVideoDisplays() > 0) {
+        const SDL_DisplayOrientation now = SDL_GetDisplayOrientation(0);
+        if (now != SDL_ORIENTATION_UNKNOWN) orientation_ = now;
+    }
 }
 
 void SdlInputTranslator::setSizes(int outputWidth, int outputHeight, int windowWidth,
@@ -343,6 +347,7 @@ void SdlInputTranslator::handleController(const SDL_Event& event) {
 }
 
 void SdlInputTranslator::handleSensor(const SDL_SensorEvent& event) {
+    if (accelerometer_ < 0 && event.which == pageSensor) useAccelerometer(pageSensor);
     if (accelerometer_ < 0 || event.which != accelerometer_) return;
     // SDL reads the push that holds the device up; the game wants the pull of gravity.
     Vec3 d(-event.data[0] / SDL_STANDARD_GRAVITY, -event.data[1] / SDL_STANDARD_GRAVITY,

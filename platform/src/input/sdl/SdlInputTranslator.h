@@ -46,6 +46,9 @@ class SdlInputTranslator {
 public:
     static constexpr int mouseFinger = 0;
     static constexpr int firstTouchFinger = 1;
+    // In a browser the page's device orientation arrives as readings of this sensor
+    // (input/web/PageSensors.cpp); its first reading makes it the accelerometer.
+    static constexpr SDL_SensorID pageSensor = 0x7fff0001;
 
     SdlInputTranslator(Input& input, InputEventSink sink);
     ~SdlInputTranslator();
