@@ -24,13 +24,14 @@ play_with_keys() {
     # tests running side by side never share one (xvfb-run -a can hand two runs the same).
     Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
     xvfb=$!
+    trap 'kill $xvfb 2>/dev/null' EXIT
     game=
     for _ in $(seq $window_wait_tenths); do
         [ -s "$work/display" ] && break
         kill -0 $xvfb 2>/dev/null || window_give_up "Xvfb did not start: $(cat "$work/xvfb.txt")"
         sleep 0.1
     done
-    [ -s "$work/display" ] || window_give_up "Xvfb took no display in 120 s"
+    [ -s "$work/display" ] || window_give_up "Xvfb took no display in $((window_wait_tenths / 10)) s"
     export DISPLAY=":$(cat "$work/display")"
     LSAN_OPTIONS="suppressions=$here/window-leaks.supp" SDL_RENDER_DRIVER=software \
         SDL_AUDIODRIVER=dummy "$exe" "$@" 2>"$work/stderr.txt" &
@@ -42,7 +43,7 @@ play_with_keys() {
         kill -0 $game 2>/dev/null || window_give_up "the game ended before its window opened"
         sleep 0.1
     done
-    [ -n "$win" ] || window_give_up "no window opened in 120 s"
+    [ -n "$win" ] || window_give_up "no window opened in $((window_wait_tenths / 10)) s"
     window_await_line "$log" ": the character takes control"
     grep -q "drawing in a window (x11)" "$log" || window_give_up "the game drew into no X window"
     timeout 60 xdotool windowfocus --sync "$win" || window_give_up "the window took no focus"
@@ -65,7 +66,7 @@ window_await_line() {
         kill -0 $game 2>/dev/null || window_give_up "the game ended before it logged \"$2\""
         sleep 0.1
     done
-    window_give_up "the game logged no \"$2\" in 120 s"
+    window_give_up "the game logged no \"$2\" in $((window_wait_tenths / 10)) s"
 }
 
 window_give_up() {
