@@ -6,6 +6,7 @@
 
 #include "host/GameSession.h"
 #include "host/HeadlessRunner.h"
+#include "host/RunMilestones.h"
 #include "platform/app/Engine.h"
 
 namespace host {
@@ -34,6 +35,7 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
     using Clock = std::chrono::steady_clock;
     platform::Engine& engine = session.engine();
     platform::Window* window = session.window();
+    RunMilestones milestones(engine);
     auto frameRate = [&] {
         if (recording) return int(1.0f / HeadlessRunner::frameSeconds + 0.5f);
         int fps = engine.time().targetFrameRate();
@@ -59,6 +61,7 @@ int WindowRunner::run(const std::function<bool()>& shouldStop) {
         last = now;
         engine.frame(seconds);
         ++frames;
+        milestones.afterFrame(frames);
         elapsed += seconds;
         if (engine.quitRequested() || (shouldStop && shouldStop())) break;
 

@@ -127,7 +127,8 @@ def place(kind, obj_name, x, y, settings, flags):
             {"type": "StageResetCall", "startLineScriptHere": START, "target": f"{here}/Monster",
              "targetComponent": "wallMonster", "operation": "ResetPosition"}]})
     elif kind == "gate":
-        o.append({"object": "Key", "position": settings["key"]})
+        o.append({"object": "Key", "position": settings["key"], "component": "ResumeAnimation",
+                  "fields": {"gameManagerScriptHere": INTERFACE}})
     if kind in ("needle", "spike") and settings["rotation"]:
         entry["rotation"] = settings["rotation"]
     if not o:

@@ -8,8 +8,8 @@ work=$2
 source "$(dirname "${BASH_SOURCE[0]}")/window-keys.sh"
 skip_without_window_tools
 rm -rf "$work" && mkdir -p "$work"
-play_with_keys "$exe" "$work" 3 2 --scene Stage_1 --seconds 7 --screenshot "$work/shot.png" \
-    --data-dir "$work/data" --report "$work/report.json"
+play_with_keys "$exe" "$work" "$work/data/log.txt" 2 --scene Stage_1 --seconds 7 \
+    --screenshot "$work/shot.png" --data-dir "$work/data" --report "$work/report.json" || exit 1
 # The run started: it is still going, or it ended in a death whose reset followed.
 if ! grep -q '"GameStart": true' "$work/report.json" &&
    ! grep -qE '"deaths": [1-9]' "$work/report.json"; then

@@ -10,11 +10,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/window-keys.sh"
 skip_without_window_tools
 frames=240
 rm -rf "$work" && mkdir -p "$work"
-play_with_keys "$exe" "$work" 2 1.5 --scene Stage_1 --frames $frames --record "$work/played.input" \
-    --data-dir "$work/window" --report "$work/window.json"
+play_with_keys "$exe" "$work" "$work/window/log.txt" 1.5 --scene Stage_1 --frames $frames \
+    --record "$work/played.input" --data-dir "$work/window" --report "$work/window.json" || exit 1
 [ -s "$work/window.json" ] || { echo "FAIL: the window run wrote no report"; cat "$work/stderr.txt"; exit 1; }
 grep -qE '^[0-9]+ down ' "$work/played.input" ||
     { echo "FAIL: no key reached the recording"; cat "$work/played.input"; exit 1; }
+# The keys were sent once the character had control, so the first one lands after that frame.
+control=$(sed -n 's/.*frame \([0-9]*\): the character takes control.*/\1/p' "$work/window/log.txt" | head -1)
+first=$(sed -n 's/^\([0-9]*\) down .*/\1/p' "$work/played.input" | head -1)
+[ -n "$control" ] && [ "$first" -gt "$control" ] ||
+    { echo "FAIL: the first key (frame $first) came before control (frame $control)"; exit 1; }
 grep -q '"GameStart": true\|"deaths": [1-9]' "$work/window.json" ||
     { echo "FAIL: the run did not start"; cat "$work/window.json"; exit 1; }
 "$exe" --headless --scene Stage_1 --frames $frames --input "$work/played.input" \

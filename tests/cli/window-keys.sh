@@ -1,40 +1,81 @@
 # Sourced by the keyboard tests. skip_without_window_tools ends the test as skipped when there is
-# no virtual display; play_with_keys EXE WORK SETTLE HOLD ARGS... runs EXE ARGS in a window under
-# xvfb-run, waits SETTLE seconds for the stage, holds Space (lift), adds Right (stick) a second
-# later, lets both go HOLD seconds after that, and waits for the run to end. Standard error goes to
-# WORK/stderr.txt.
+# no virtual display. play_with_keys EXE WORK LOG HOLD ARGS... runs EXE ARGS in a window on a
+# virtual X server of its own and plays on what the game logs to LOG (its log.txt), never on the
+# clock alone: once the character takes control it holds Space (lift), adds Right (stick) a
+# second later, and once the run has started lets both go HOLD seconds after that; then it waits
+# for the run to end and gives its exit status. Each wait gives up after a while with a FAIL line
+# that says what never came. Standard error goes to WORK/stderr.txt.
 skip_without_window_tools() {
-    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-        echo "SKIPPED: xvfb-run or xdotool missing"
+    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+        echo "SKIPPED: Xvfb or xdotool missing"
         exit 0
     fi
 }
 
+# A loaded machine may take a minute where an idle one takes a second.
+window_wait_tenths=1200
+
 play_with_keys() {
-    local exe=$1 work=$2 settle=$3 hold=$4
+    local exe=$1 work=$2 log=$3 hold=$4
     shift 4
     local here
     here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-    cat > "$work/fly.sh" <<INNER
-#!/bin/bash
-LSAN_OPTIONS="suppressions=$here/window-leaks.supp" \
-    SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy $(printf '%q ' "$exe" "$@") \
-    2>"$work/stderr.txt" &
-pid=\$!
-for _ in \$(seq 50); do
-    win=\$(xdotool search --name Skyrotor 2>/dev/null | head -1)
-    [ -n "\$win" ] && break
-    sleep 0.1
-done
-sleep $settle
-xdotool windowfocus "\$win" 2>/dev/null
-xdotool keydown space
-sleep 1
-xdotool keydown Right
-sleep $hold
-xdotool keyup Right keyup space
-wait \$pid
-INNER
-    chmod +x "$work/fly.sh"
-    xvfb-run -a -s "-screen 0 1280x720x24" "$work/fly.sh"
+    # The server picks a free display itself and writes its number once it takes clients, so
+    # tests running side by side never share one (xvfb-run -a can hand two runs the same).
+    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null' EXIT
+    game=
+    for _ in $(seq $window_wait_tenths); do
+        [ -s "$work/display" ] && break
+        kill -0 $xvfb 2>/dev/null || window_give_up "Xvfb did not start: $(cat "$work/xvfb.txt")"
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || window_give_up "Xvfb took no display in $((window_wait_tenths / 10)) s"
+    export DISPLAY=":$(cat "$work/display")"
+    LSAN_OPTIONS="suppressions=$here/window-leaks.supp" SDL_RENDER_DRIVER=software \
+        SDL_AUDIODRIVER=dummy "$exe" "$@" 2>"$work/stderr.txt" &
+    game=$!
+    local win=
+    for _ in $(seq $window_wait_tenths); do
+        win=$(xdotool search --pid $game --name Skyrotor 2>/dev/null | head -1)
+        [ -n "$win" ] && break
+        kill -0 $game 2>/dev/null || window_give_up "the game ended before its window opened"
+        sleep 0.1
+    done
+    [ -n "$win" ] || window_give_up "no window opened in $((window_wait_tenths / 10)) s"
+    window_await_line "$log" ": the character takes control"
+    grep -q "drawing in a window (x11)" "$log" || window_give_up "the game drew into no X window"
+    timeout 60 xdotool windowfocus --sync "$win" || window_give_up "the window took no focus"
+    xdotool keydown space
+    sleep 1
+    xdotool keydown Right
+    window_await_line "$log" ": the run starts"
+    sleep "$hold"
+    xdotool keyup Right keyup space
+    wait $game
+    local status=$?
+    kill $xvfb
+    wait $xvfb 2>/dev/null
+    return $status
+}
+
+window_await_line() {
+    for _ in $(seq $window_wait_tenths); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        kill -0 $game 2>/dev/null || window_give_up "the game ended before it logged \"$2\""
+        sleep 0.1
+    done
+    window_give_up "the game logged no \"$2\" in $((window_wait_tenths / 10)) s"
+}
+
+window_give_up() {
+    echo "FAIL: $1"
+    if [ -n "$game" ]; then
+        kill $game 2>/dev/null
+        wait $game 2>/dev/null
+        cat "$work/stderr.txt"
+    fi
+    kill $xvfb 2>/dev/null
+    exit 1
 }

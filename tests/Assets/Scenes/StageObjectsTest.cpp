@@ -12,6 +12,7 @@
 #include "RotationStopZone.h"
 #include "StartLine.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/input/InputScript.h"
 #include "platform/ui/UiButton.h"
 #include "support/Harness.h"
@@ -71,6 +72,76 @@ TEST(StageGates, TheRetryClosesEveryGateUntilItsKeyIsTakenAgain) {
             h.step(30);
             EXPECT_FLOAT_EQ(bars(gates[0]), closed[0] + 4.2f);
             EXPECT_FLOAT_EQ(bars(gates[1]), closed[1]);
+        }
+        EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
+    }
+}
+
+// A gate opening under its key is heard in the frame it starts to rise, once, through the key's
+// source at the volume setting; with the stage's sound switched off it opens in the same frame
+// and is silent. A key flown through again while its gate is up makes no second sound.
+TEST(StageGates, EachGateIsHeardAsItOpensUnlessTheSoundIsOff) {
+    struct Row {
+        const char* scene;
+        bool soundOn;
+    };
+    for (const Row row : {Row{"Stage_21", true}, Row{"Stage_21", false}, Row{"Gallery_All", true},
+                          Row{"Gallery_Rotation", true}, Row{"Gallery_Rotation", false}}) {
+        SCOPED_TRACE(std::string(row.scene) + (row.soundOn ? " sound on" : " sound off"));
+        support::Harness h;
+        ASSERT_TRUE(h.loadScene(row.scene)) << h.lastError();
+        auto script = committedFlight(row.scene);
+        ASSERT_TRUE(script);
+        auto* goal = h.findComponent<Clear>();
+        ASSERT_TRUE(goal);
+        struct Gate {
+            platform::Animator* rise;
+            platform::SoundSource* sound;
+            int openedAt = -1, heardAt = -1, sounds = 0;
+            float volume = -1.0f;
+            bool playing = false;
+        };
+        std::vector<Gate> gates;
+        for (const auto& root : h.scene()->roots())
+            for (LockShaking* lock : root->getComponentsInChildren<LockShaking>(true))
+                gates.push_back({lock->object().getComponent<platform::Animator>(),
+                                 h.component<platform::SoundSource>(
+                                     lock->object().parent()->findChild("Key")->path())});
+        ASSERT_FALSE(gates.empty());
+        h.step();
+        if (!row.soundOn) h.findComponent<GameManager>()->SoundOnAndOff();
+        auto watch = [&](int frame) {
+            for (Gate& g : gates) {
+                ASSERT_TRUE(g.rise && g.sound);
+                if (g.openedAt < 0 && g.rise->getFloat("playSpeed") == 1.0f) g.openedAt = frame;
+                const bool playing = g.sound->isPlaying();
+                if (playing && !g.playing) {
+                    ++g.sounds;
+                    if (g.heardAt < 0) g.heardAt = frame, g.volume = g.sound->volume();
+                }
+                g.playing = playing;
+            }
+        };
+        for (int frame = 1; frame < 90 * 30 && !goal->GameClear; ++frame) {
+            h.step(1, *script);
+            watch(frame);
+        }
+        ASSERT_TRUE(goal->GameClear);
+        for (const Gate& g : gates) {
+            SCOPED_TRACE(g.rise->object().path());
+            EXPECT_GT(g.openedAt, 0);
+            EXPECT_EQ(g.heardAt, g.openedAt);
+            EXPECT_EQ(g.sounds, 1);
+            EXPECT_FLOAT_EQ(g.volume, row.soundOn ? 0.8f : 0.0f);
+        }
+        if (std::string(row.scene) == "Stage_21" && row.soundOn) {
+            // Back through the first key with its gate up: no second sound.
+            h.find("StageRun/Character/MainBody")->setPosition({18, 2, 0});
+            for (int frame = 0; frame < 30; ++frame) {
+                h.step();
+                watch(0);
+            }
+            EXPECT_EQ(gates[0].sounds, 1);
         }
         EXPECT_EQ(h.warningCount() + h.errorCount(), 0) << h.logText();
     }
