@@ -227,34 +227,21 @@ def tilt_level(exe, work):
 
 
 def window_keys(exe, work, data, held):
-    """Stage_1 in a window under a virtual display, with the key `held` held from the second
-    second to the eighth (xdotool), past the camera's opening even on a busy machine; its
-    report."""
-    script = work / f"hold-{held}.sh"
+    """Stage_1 in a window on a virtual display of its own, with the key `held` held from the
+    frame the character takes control to the run's end (xdotool, played on what the game logs,
+    never on the clock alone); its report."""
     report = work / f"window-{held}.json"
-    script.write_text(f"""#!/bin/bash
-LSAN_OPTIONS=suppressions={HERE / "window-leaks.supp"} \\
-    SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy {exe} --scene Stage_1 --seconds 9 \\
-    --data-dir {data} --report {report} 2>{work}/window-{held}.txt &
-pid=$!
-for _ in $(seq 150); do
-    win=$(xdotool search --name Skyrotor 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-sleep 2
-xdotool windowfocus "$win" 2>/dev/null
-xdotool keydown {held}
-sleep 6
-xdotool keyup {held}
-wait $pid
-""")
-    script.chmod(0o755)
-    subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(script)], timeout=120,
-                   capture_output=True)
-    if not report.exists():
-        fail(f"the window run holding {held} wrote no report: "
-             f"{(work / f'window-{held}.txt').read_text()}")
+    log = data / "log.txt"
+    log.unlink(missing_ok=True)
+    run_dir = work / f"window-{held}"
+    run_dir.mkdir(exist_ok=True)
+    script = (f'source "{HERE / "window-keys.sh"}"\n'
+              f'WINDOW_KEYS={held} WINDOW_HOLD_FROM=control play_with_keys "{exe}" "{run_dir}" '
+              f'"{log}" end --scene Stage_1 --seconds 8 --data-dir "{data}" --report "{report}"\n')
+    done = subprocess.run(["bash", "-c", script], timeout=600, capture_output=True, text=True)
+    if done.returncode != 0 or not report.exists():
+        fail(f"the window run holding {held} did not end well (exit {done.returncode}): "
+             f"{done.stdout}{done.stderr}")
     return json.loads(report.read_text())
 
 
@@ -283,7 +270,7 @@ def remap(exe, work):
            "the refused key is not said")
     expect(json.loads((data / "preferences.json").read_text()) == options, "not written")
 
-    if shutil.which("xvfb-run") and shutil.which("xdotool"):
+    if shutil.which("Xvfb") and shutil.which("xdotool"):
         with_j = window_keys(exe, work, data, "j")
         with_space = window_keys(exe, work, data, "space")
         expect(with_j["player"]["position"][1] > with_space["player"]["position"][1] + 1,

@@ -4,7 +4,10 @@
 # clock alone: once the character takes control it holds Space (lift), adds Right (stick) a
 # second later, and once the run has started lets both go HOLD seconds after that; then it waits
 # for the run to end and gives its exit status. Each wait gives up after a while with a FAIL line
-# that says what never came. Standard error goes to WORK/stderr.txt.
+# that says what never came. Standard error goes to WORK/stderr.txt. WINDOW_KEYS names other keys
+# to hold (the first at control, the rest a second later); WINDOW_HOLD_FROM=control counts HOLD
+# from the taking of control instead, for keys that may never start the run; HOLD end holds them
+# until the game ends.
 skip_without_window_tools() {
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
         echo "SKIPPED: Xvfb or xdotool missing"
@@ -47,14 +50,23 @@ play_with_keys() {
     window_await_line "$log" ": the character takes control"
     grep -q "drawing in a window (x11)" "$log" || window_give_up "the game drew into no X window"
     timeout 60 xdotool windowfocus --sync "$win" || window_give_up "the window took no focus"
-    xdotool keydown space
-    sleep 1
-    xdotool keydown Right
-    window_await_line "$log" ": the run starts"
-    sleep "$hold"
-    xdotool keyup Right keyup space
-    wait $game
-    local status=$?
+    local keys=(${WINDOW_KEYS:-space Right})
+    xdotool keydown "${keys[0]}"
+    if [ ${#keys[@]} -gt 1 ]; then
+        sleep 1
+        for key in "${keys[@]:1}"; do xdotool keydown "$key"; done
+    fi
+    [ "${WINDOW_HOLD_FROM:-run}" = control ] || window_await_line "$log" ": the run starts"
+    local status
+    if [ "$hold" = end ]; then
+        wait $game
+        status=$?
+    else
+        sleep "$hold"
+        for key in "${keys[@]}"; do xdotool keyup "$key"; done
+        wait $game
+        status=$?
+    fi
     kill $xvfb
     wait $xvfb 2>/dev/null
     return $status
