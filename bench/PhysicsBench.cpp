@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineStage.h"
@@ -91,14 +94,33 @@ void reportEngineOverBox2d(int copies, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --figures=NAME,NAME prints only those of the figures below (engine_1x, engine_4x,
+    // engine_16x, startup, copies), after the benchmarks the filter picks
+    // (--benchmark_filter=NONE for none).
+    std::string figures = "engine_1x,engine_4x,engine_16x,startup,copies";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).rfind("--figures=", 0) != 0) continue;
+        figures = argv[i] + std::strlen("--figures=");
+        std::copy(argv + i + 1, argv + argc + 1, argv + i);
+        --argc;
+        break;
+    }
+    auto wanted = [&](std::string_view figure) {
+        for (std::size_t at = 0; at <= figures.size();) {
+            const std::size_t end = std::min(figures.find(',', at), figures.size());
+            if (std::string_view(figures).substr(at, end - at) == figure) return true;
+            at = end + 1;
+        }
+        return false;
+    };
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    reportEngineOverBox2d(1, "engine_vs_raw_box2d");
-    reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
-    reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
-    reportStartupShares();
-    return reportStageCopyRatios() ? 0 : 1;
+    if (wanted("engine_1x")) reportEngineOverBox2d(1, "engine_vs_raw_box2d");
+    if (wanted("engine_4x")) reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
+    if (wanted("engine_16x")) reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
+    if (wanted("startup")) reportStartupShares();
+    return !wanted("copies") || reportStageCopyRatios() ? 0 : 1;
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -19,17 +21,27 @@ std::filesystem::path sourceTree() {
     return std::filesystem::path(__FILE__).parent_path().parent_path();
 }
 
-// User plus system seconds of one run of the program, or a negative number when it failed.
-double processSeconds(std::vector<std::string> args) {
+// User plus system seconds of one run of the program with the step clock loaded into it, or a
+// negative number when it failed.
+double processSeconds(std::vector<std::string> args, const std::string& clockFile) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + SKYROTOR_STEP_CLOCK,
+                                    "SKYROTOR_STEP_CLOCK_FILE=" + clockFile};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("LD_PRELOAD=", 0) != 0 &&
+            std::string_view(*e).rfind("SKYROTOR_STEP_CLOCK_FILE=", 0) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return -1.0;
     int status = 0;
@@ -40,17 +52,35 @@ double processSeconds(std::vector<std::string> args) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The seconds the last run spent in Box2D's steps, or a negative number.
+double stepSeconds(const std::string& clockFile) {
+    std::ifstream in(clockFile);
+    double seconds = -1.0;
+    long steps = 0;
+    if (!(in >> seconds >> steps) || steps == 0) return -1.0;
+    return seconds;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 void reportStartupShares() {
     const std::filesystem::path runs = sourceTree() / "tests" / "runs";
     std::vector<std::string> stages;
+    // Each stage's own flight (Stage_1.input), not the solver's runs beside it.
     for (const auto& entry : std::filesystem::directory_iterator(runs))
-        if (entry.path().extension() == ".input") stages.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".input" && entry.path().stem().extension().empty())
+            stages.push_back(entry.path().stem().string());
     std::sort(stages.begin(), stages.end());
     const std::string program = SKYROTOR_PROGRAM;
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "skyrotor-bench-startup").string();
+    const auto temp = std::filesystem::temp_directory_path();
+    const std::string dataDir = (temp / "skyrotor-bench-startup").string();
+    const std::string clockFile = (temp / "skyrotor-bench-step-clock").string();
+    double worstShare = 0.0, worstProcess = 0.0;
     for (const std::string& stage : stages) {
         const std::vector<std::string> start = {program,    "--headless", "--scene",    stage,
                                                 "--frames", "1",          "--data-dir", dataDir};
@@ -59,17 +89,26 @@ void reportStartupShares() {
                                                  "--input",    (runs / (stage + ".input")).string(),
                                                  "--seconds",  "120",
                                                  "--data-dir", dataDir};
-        std::vector<double> shares;
+        std::vector<double> shares, overBox2d;
         for (int pair = 0; pair < 7; ++pair) {
-            const double s = processSeconds(start), f = processSeconds(flight);
-            if (s < 0 || f <= 0) {
+            const double s = processSeconds(start, clockFile);
+            const double f = processSeconds(flight, clockFile);
+            const double steps = stepSeconds(clockFile);
+            if (s < 0 || f <= 0 || steps <= 0) {
                 std::printf("startup_share_%s: the program failed\n", stage.c_str());
+                shares.clear();
                 break;
             }
             shares.push_back(s / f);
+            overBox2d.push_back(f / steps);
         }
         if (shares.empty()) continue;
-        std::sort(shares.begin(), shares.end());
-        std::printf("startup_share_%s %.3f\n", stage.c_str(), shares[shares.size() / 2]);
+        const double share = median(shares), process = median(overBox2d);
+        worstShare = std::max(worstShare, share);
+        worstProcess = std::max(worstProcess, process);
+        std::printf("startup_share_%s %.3f\n", stage.c_str(), share);
+        std::printf("process_vs_box2d_%s %.3f\n", stage.c_str(), process);
     }
+    std::printf("startup_share_worst %.3f (goal 0.10)\n", worstShare);
+    std::printf("process_vs_box2d_worst %.3f (goal 1.5)\n", worstProcess);
 }
