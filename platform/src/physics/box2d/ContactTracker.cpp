@@ -4,6 +4,7 @@
 
 #include "physics/box2d/ColliderNative.h"
 #include "physics/box2d/NativeAccess.h"
+#include "physics/box2d/PhysicsWorldImpl.h"
 #include "physics/box2d/Units.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
@@ -44,13 +45,6 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
             call(*c);
         }
     }
-}
-
-bool hearsContacts(const SceneObject* object, HookMask hooks) {
-    if (!object) return false;
-    for (const auto& c : object->components())
-        if (c->hooks() & hooks) return true;
-    return false;
 }
 
 constexpr HookMask contactHooks = contactBeginHook | contactContinueHook;
@@ -101,18 +95,25 @@ void ContactTracker::BeginContact(b2Contact* contact) {
 }
 
 bool ContactTracker::hears(const Side& side, HookMask hooks) {
-    return hearsContacts(side.object, hooks) || hearsContacts(side.bodyObject, hooks);
+    return heardHooks(*side.collider) & hooks;
 }
 
-HookMask ContactTracker::heardHooks(b2Fixture* fixture) {
-    const Collider& collider = *colliderOf(fixture);
-    const Body* body = nativeOf(collider).body;
+HookMask ContactTracker::heardHooks(Collider& collider) {
+    ColliderNative& n = nativeOf(collider);
+    const std::uint64_t version = n.world->scene.componentSetVersion();
+    if (n.heardVersion == version) return n.heard;
     HookMask heard = 0;
-    for (const SceneObject* object : {&collider.object(), body ? &body->object() : nullptr}) {
+    for (const SceneObject* object : {&collider.object(), n.body ? &n.body->object() : nullptr}) {
         if (!object) continue;
         for (const auto& c : object->components()) heard |= c->hooks() & contactHooks;
     }
+    n.heard = heard;
+    n.heardVersion = version;
     return heard;
+}
+
+HookMask ContactTracker::heardHooks(b2Fixture* fixture) {
+    return heardHooks(*colliderOf(fixture));
 }
 
 void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {

@@ -83,7 +83,9 @@ private:
     // these contact hooks; the fixture's side, either of begin and continue. Only then are
     // points and impulses worked out.
     static bool hears(const Side& side, HookMask hooks);
-    // The contact hooks overridden on a fixture's side.
+    // The contact hooks overridden on a collider's side, worked out again only when the scene's
+    // set of components changed.
+    static HookMask heardHooks(Collider& collider);
     static HookMask heardHooks(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
