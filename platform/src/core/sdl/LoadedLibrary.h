@@ -19,11 +19,14 @@ public:
 #ifdef SKYROTOR_LINKED_LIBRARIES
         (void)names;
 #else
+        std::string firstFailure;
         for (const char* name : names) {
             if ((handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL))) return;
             const char* why = dlerror();
-            if (error_.empty()) error_ = std::string("cannot load ") + (why ? why : name);
+            if (firstFailure.empty())
+                firstFailure = std::string("cannot load ") + (why ? why : name);
         }
+        error_ = firstFailure;
 #endif
     }
 
@@ -32,10 +35,13 @@ public:
     void bind(Function& function, const char* symbol) {
 #ifdef SKYROTOR_LINKED_LIBRARIES
         void* found = nullptr;
+        const char* why = "not linked";
 #else
         void* found = handle_ ? dlsym(handle_, symbol) : nullptr;
+        const char* why = found ? nullptr : dlerror();
 #endif
-        if (!found && error_.empty()) error_ = std::string("no ") + symbol + " in the library";
+        if (!found && error_.empty())
+            error_ = std::string("no ") + symbol + ": " + (why ? why : "not found");
         std::memcpy(&function, &found, sizeof found);
     }
 
