@@ -31,8 +31,10 @@ std::pair<const Collider*, const Collider*> collidersOf(const Collider* a, const
 // Step events go to objects whose destroyed components are already gone from their lists, so
 // the enabled flags are all there is to test; ends delivered outside a dispatch (alive is null),
 // perhaps while something is being torn down, ask the full question.
+// `needed`, when not 0, is the hook a component's class must override to be called: the others
+// would only run the base's empty call.
 template <class Call>
-void deliverTo(SceneObject& object, Call call, const bool* alive) {
+void deliverTo(SceneObject& object, Call call, const bool* alive, HookMask needed) {
     // Callbacks may add components; those wait for the next event.
     const auto& components = object.components();
     const std::size_t count = components.size();
@@ -40,6 +42,7 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
         Component* c = components[i].get();
         if (alive) {
             if (!*alive) return;
+            if (needed && !(c->hooks() & needed)) continue;
             if (c->enabled() && object.activeInHierarchy()) call(*c);
         } else if (c->isActiveAndEnabled()) {
             call(*c);
@@ -47,12 +50,12 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
     }
 }
 
-constexpr HookMask contactHooks = contactBeginHook | contactContinueHook;
+constexpr HookMask contactHooks = contactBeginHook | contactContinueHook | overlapContinueHook;
 
 template <class Side, class Call>
-void deliverSide(const Side& side, Call call, const bool* alive) {
-    deliverTo(*side.object, call, alive);
-    if (side.bodyObject) deliverTo(*side.bodyObject, call, alive);
+void deliverSide(const Side& side, Call call, const bool* alive, HookMask needed = 0) {
+    deliverTo(*side.object, call, alive, needed);
+    if (side.bodyObject) deliverTo(*side.bodyObject, call, alive, needed);
 }
 
 }  // namespace
@@ -287,16 +290,24 @@ void ContactTracker::eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver) 
 }
 
 void ContactTracker::deliverPair(Pair& pair, bool begin) {
+    // A continue that no side hears calls nothing: every call it would make is the base's empty
+    // one. Most pairs of a stage (walls and crates, zones nobody follows) are such.
+    if (!begin) {
+        const HookMask hook = pair.trigger ? overlapContinueHook : contactContinueHook;
+        if (!hears(pair.side[0], hook) && !hears(pair.side[1], hook)) return;
+    }
     if (pair.trigger) {
         eachAnnouncedSide(
             pair, begin, [&](int, const Side& self, const Side& other, const bool* alive) {
+                if (!begin && !hears(self, overlapContinueHook)) return;
                 const Overlap overlap{other.object, other.collider, self.collider, other.body};
                 if (begin) {
                     deliverSide(
                         self, [&](Component& c) { c.onOverlapBegin(overlap); }, alive);
                 } else {
                     deliverSide(
-                        self, [&](Component& c) { c.onOverlapContinue(overlap); }, alive);
+                        self, [&](Component& c) { c.onOverlapContinue(overlap); }, alive,
+                        overlapContinueHook);
                 }
             });
         return;
@@ -330,27 +341,29 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
     };
     Vec2 relative =
         begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
-    eachAnnouncedSide(
-        pair, begin, [&](int s, const Side& self, const Side& other, const bool* alive) {
-            if (!hears(self, begin ? contactBeginHook : contactContinueHook)) return;
-            if (!pointsMade) makePoints();
-            if (s == 1) {
-                for (ContactPoint& point : c.points) point.normal = -point.normal;
-                relative = -relative;
-            }
-            c.other = other.object;
-            c.otherCollider = other.collider;
-            c.collider = self.collider;
-            c.otherBody = other.body;
-            c.relativeVelocity = relative;
-            if (begin) {
-                deliverSide(
-                    self, [&](Component& receiver) { receiver.onContactBegin(c); }, alive);
-            } else {
-                deliverSide(
-                    self, [&](Component& receiver) { receiver.onContactContinue(c); }, alive);
-            }
-        });
+    eachAnnouncedSide(pair, begin,
+                      [&](int s, const Side& self, const Side& other, const bool* alive) {
+                          if (!hears(self, begin ? contactBeginHook : contactContinueHook)) return;
+                          if (!pointsMade) makePoints();
+                          if (s == 1) {
+                              for (ContactPoint& point : c.points) point.normal = -point.normal;
+                              relative = -relative;
+                          }
+                          c.other = other.object;
+                          c.otherCollider = other.collider;
+                          c.collider = self.collider;
+                          c.otherBody = other.body;
+                          c.relativeVelocity = relative;
+                          if (begin) {
+                              deliverSide(
+                                  self, [&](Component& receiver) { receiver.onContactBegin(c); },
+                                  alive, contactBeginHook);
+                          } else {
+                              deliverSide(
+                                  self, [&](Component& receiver) { receiver.onContactContinue(c); },
+                                  alive, contactContinueHook);
+                          }
+                      });
 }
 
 void ContactTracker::deliverEnd(const Ended& ended) {
