@@ -57,9 +57,10 @@ void EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-// Seconds per step over `steps` steps.
+// Seconds per step over `steps` steps. Kept out of line so that an instruction count can be
+// taken over these steps alone (valgrind --tool=callgrind --toggle-collect='*timeSteps*').
 template <class Stage>
-double timeSteps(Stage& stage, int steps) {
+[[gnu::noinline]] double timeSteps(Stage& stage, int steps) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) stage.physicsStep();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
