@@ -81,7 +81,7 @@ std::int64_t lastGranule(std::ifstream& in, std::uint64_t fileSize, std::uint32_
         // summed, not those of every page before it.
         for (std::size_t at = bytes.size() - std::min(bytes.size(), pageHeaderSize) + 1;
              at-- > 0;) {
-            if (pageAt(bytes, at) == 0) continue;
+            if (bytes[at] != 'O' || pageAt(bytes, at) == 0) continue;
             const unsigned char* p = bytes.data() + at;
             const std::int64_t granule = readLe64(p + 6);
             if (readLe32(p + 14) == serial && granule != -1) return granule;
