@@ -1,3 +1,5 @@
+#include "FlightFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,11 +17,15 @@
 #include "platform/render/Renderer.h"
 
 // Every committed flight replayed as the game runs it, drawn each frame on SDL's software
-// renderer at 1280 × 720 (the headless backend), from the scene's load to the result menu. A
-// player feels the slowest frame, so each flight reports its median, 99th percentile and
-// slowest frame, and what the slowest one rasterised; and the scene's load, which now makes
-// the stage's pictures.
+// renderer at 1280 × 720 (the headless backend), from the scene's load to the result menu, five
+// times. A player feels the slowest frame, so each flight reports the run with the slowest frame:
+// its median, 99th percentile and slowest frame, and what the slowest one rasterised; and the
+// scene's load, which now makes the stage's pictures. A frame over the budget in any run fails
+// the benchmark program.
 namespace {
+
+constexpr double frameBudgetMs = 8.0;
+bool overBudget = false;
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,10 +73,12 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
     options.dataDir = std::filesystem::temp_directory_path() / "skyrotor-bench-flight";
     options.inputFile = sourceTree() / "tests" / "runs" / (stage + ".input");
 
-    std::vector<double> frames, loads, prepares;
+    std::vector<double> loads, prepares, worstRun;
     double slowest = -1.0;
     std::string slowestCause;
+    int run = 0;
     for (auto _ : state) {
+        ++run;
         const Clock::time_point loadStart = Clock::now();
         host::GameSession session(options, sourceTree() / "Assets");
         host::GameSession::Backends backends;
@@ -87,6 +95,9 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
         loads.push_back(millisecondsSince(loadStart));
 
         // On to the result menu a second after the last scripted touch.
+        std::vector<double> frames;
+        double runSlowest = -1.0;
+        std::string runCause;
         const std::int64_t length = session.script()->lastFrame() + 60;
         for (std::int64_t frame = 1; frame <= length; ++frame) {
             const Clock::time_point start = Clock::now();
@@ -94,37 +105,48 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
             session.engine().frame(1.0f / 30.0f);
             const double took = millisecondsSince(start);
             frames.push_back(took);
-            if (took > slowest) {
-                slowest = took;
-                slowestCause = "frame " + std::to_string(frame) + ": " +
-                               describe(session.renderer().lastFrameWork());
+            if (took > runSlowest) {
+                runSlowest = took;
+                runCause = "run " + std::to_string(run) + " frame " + std::to_string(frame) + ": " +
+                           describe(session.renderer().lastFrameWork());
             }
+        }
+        if (runSlowest > slowest) {
+            slowest = runSlowest;
+            slowestCause = runCause;
+            worstRun = std::move(frames);
         }
         state.SetIterationTime(loads.back() / 1e3);
     }
+    if (slowest > frameBudgetMs) overBudget = true;
     state.counters["load_ms"] = percentile(loads, 0.5);
     state.counters["prepare_ms"] = percentile(prepares, 0.5);
-    state.counters["p50_ms"] = percentile(frames, 0.5);
-    state.counters["p99_ms"] = percentile(frames, 0.99);
+    state.counters["p50_ms"] = percentile(worstRun, 0.5);
+    state.counters["p99_ms"] = percentile(worstRun, 0.99);
     state.counters["max_ms"] = slowest;
-    state.counters["frames"] = double(frames.size());
-    state.SetLabel("slowest " + slowestCause);
+    state.counters["frames"] = double(worstRun.size());
+    state.SetLabel((slowest > frameBudgetMs ? "OVER 8 ms, slowest " : "slowest ") + slowestCause);
 }
 
 // Every flight committed under tests/runs, so a flight added there is measured too.
 [[maybe_unused]] const bool registered = [] {
     std::vector<std::string> stages;
     for (const auto& entry : std::filesystem::directory_iterator(sourceTree() / "tests" / "runs"))
-        if (entry.path().extension() == ".input") stages.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".input" && entry.path().stem().extension().empty())
+            stages.push_back(entry.path().stem().string());
     std::sort(stages.begin(), stages.end());
     for (const std::string& stage : stages)
         benchmark::RegisterBenchmark(
             ("BM_FlightFrames/" + stage).c_str(),
             [stage](benchmark::State& state) { BM_FlightFrames(state, stage); })
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
 }  // namespace
+
+bool flightFramesWithinBudget() {
+    return !overBudget;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineStage.h"
+#include "FlightFrames.h"
 #include "RawStage.h"
 #include "StageCopiesBench.h"
 #include "StartupShare.h"
@@ -123,5 +124,7 @@ int main(int argc, char** argv) {
     if (wanted("engine_4x")) reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
     if (wanted("engine_16x")) reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
     if (wanted("startup")) reportStartupShares();
-    return !wanted("copies") || reportStageCopyRatios() ? 0 : 1;
+    const bool copiesSame = !wanted("copies") || reportStageCopyRatios();
+    if (!flightFramesWithinBudget()) std::printf("a drawn flight frame took over 8 ms\n");
+    return copiesSame && flightFramesWithinBudget() ? 0 : 1;
 }
