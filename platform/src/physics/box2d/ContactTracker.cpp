@@ -8,6 +8,7 @@
 #include "physics/box2d/Units.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -293,8 +294,13 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
     // A continue that no side hears calls nothing: every call it would make is the base's empty
     // one. Most pairs of a stage (walls and crates, zones nobody follows) are such.
     if (!begin) {
-        const HookMask hook = pair.trigger ? overlapContinueHook : contactContinueHook;
-        if (!hears(pair.side[0], hook) && !hears(pair.side[1], hook)) return;
+        const std::uint64_t version = scene_->componentSetVersion();
+        if (pair.heardVersion != version) {
+            const HookMask hook = pair.trigger ? overlapContinueHook : contactContinueHook;
+            pair.continueHeard = hears(pair.side[0], hook) || hears(pair.side[1], hook);
+            pair.heardVersion = version;
+        }
+        if (!pair.continueHeard) return;
     }
     if (pair.trigger) {
         eachAnnouncedSide(
