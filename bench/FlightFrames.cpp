@@ -1,3 +1,5 @@
+#include "FlightFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,17 +9,23 @@
 
 #include "DrawnFlight.h"
 
-// Every committed flight replayed as the game runs it, drawn each frame (DrawnFlight.h). A
-// player feels the slowest frame, so each flight reports its median, 99th percentile and slowest
-// frame, and what the slowest one rasterised; and the scene's load, which now makes the stage's
-// pictures.
+// Every committed flight replayed as the game runs it, drawn each frame (DrawnFlight.h), five
+// times. A player feels the slowest frame, so each flight reports the run with the slowest frame:
+// its median, 99th percentile and slowest frame, and what the slowest one rasterised; and the
+// scene's load, which now makes the stage's pictures. A frame over the budget in any run fails
+// the benchmark program.
 namespace {
 
+constexpr double frameBudgetMs = 8.0;
+bool overBudget = false;
+
 void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
-    std::vector<double> frames, loads, prepares;
+    std::vector<double> loads, prepares, worstRun;
     double slowest = -1.0;
     std::string slowestCause;
+    int run = 0;
     for (auto _ : state) {
+        ++run;
         DrawnFlight flight;
         std::string error;
         if (!flyDrawn(stage, sourceTree() / "tests" / "runs" / (stage + ".input"), flight, error)) {
@@ -26,20 +34,21 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
         }
         loads.push_back(flight.loadMs);
         prepares.push_back(flight.prepareMs);
-        frames.insert(frames.end(), flight.frameMs.begin(), flight.frameMs.end());
         if (flight.slowestMs > slowest) {
             slowest = flight.slowestMs;
-            slowestCause = flight.slowestCause;
+            slowestCause = "run " + std::to_string(run) + " " + flight.slowestCause;
+            worstRun = std::move(flight.frameMs);
         }
         state.SetIterationTime(flight.loadMs / 1e3);
     }
+    if (slowest > frameBudgetMs) overBudget = true;
     state.counters["load_ms"] = percentile(loads, 0.5);
     state.counters["prepare_ms"] = percentile(prepares, 0.5);
-    state.counters["p50_ms"] = percentile(frames, 0.5);
-    state.counters["p99_ms"] = percentile(frames, 0.99);
+    state.counters["p50_ms"] = percentile(worstRun, 0.5);
+    state.counters["p99_ms"] = percentile(worstRun, 0.99);
     state.counters["max_ms"] = slowest;
-    state.counters["frames"] = double(frames.size());
-    state.SetLabel("slowest " + slowestCause);
+    state.counters["frames"] = double(worstRun.size());
+    state.SetLabel((slowest > frameBudgetMs ? "OVER 8 ms, slowest " : "slowest ") + slowestCause);
 }
 
 // Every hand-made flight committed under tests/runs (Stage_1.input; the solver's runs,
@@ -57,9 +66,13 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
             ("BM_FlightFrames/" + stage).c_str(),
             [stage](benchmark::State& state) { BM_FlightFrames(state, stage); })
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
 }  // namespace
+
+bool flightFramesWithinBudget() {
+    return !overBudget;
+}
