@@ -13,15 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "DrawnFlight.h"
+
 extern char** environ;
-
-namespace {
-
-std::filesystem::path sourceTree() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
-}  // namespace
 
 double processSeconds(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
     std::vector<char*> argv;
@@ -54,23 +48,18 @@ double processSeconds(std::vector<std::string> args, const std::vector<std::stri
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-namespace {
-
-// The seconds the last run spent in Box2D's steps, or a negative number.
-double stepSeconds(const std::string& clockFile) {
+StepTimedRun runWithStepClock(const std::vector<std::string>& args) {
+    const std::string clockFile = benchDataDir("steps").string() + ".txt";
+    std::filesystem::remove(clockFile);
+    StepTimedRun run;
+    run.processSeconds = processSeconds(args, {"LD_PRELOAD=" + std::string(SKYROTOR_STEP_CLOCK),
+                                               "SKYROTOR_STEP_CLOCK_FILE=" + clockFile});
     std::ifstream in(clockFile);
-    double seconds = -1.0;
+    double seconds = 0;
     long steps = 0;
-    if (!(in >> seconds >> steps) || steps == 0) return -1.0;
-    return seconds;
+    if (in >> seconds >> steps && steps > 0) run.stepSeconds = seconds;
+    return run;
 }
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-}  // namespace
 
 void reportStartupShares() {
     const std::filesystem::path runs = sourceTree() / "tests" / "runs";
@@ -82,11 +71,7 @@ void reportStartupShares() {
             stages.push_back(entry.path().stem().string());
     std::sort(stages.begin(), stages.end());
     const std::string program = SKYROTOR_PROGRAM;
-    const auto temp = std::filesystem::temp_directory_path();
-    const std::string dataDir = (temp / "skyrotor-bench-startup").string();
-    const std::string clockFile = (temp / "skyrotor-bench-step-clock").string();
-    const std::vector<std::string> clockEnv = {std::string("LD_PRELOAD=") + SKYROTOR_STEP_CLOCK,
-                                               "SKYROTOR_STEP_CLOCK_FILE=" + clockFile};
+    const std::string dataDir = benchDataDir("startup").string();
     double worstShare = 0.0, worstProcess = 0.0;
     for (const std::string& stage : stages) {
         const std::vector<std::string> start = {program,    "--headless", "--scene",    stage,
@@ -98,24 +83,24 @@ void reportStartupShares() {
                                                  "--data-dir", dataDir};
         std::vector<double> shares, overBox2d;
         for (int pair = 0; pair < 7; ++pair) {
-            const double s = processSeconds(start, clockEnv);
-            const double f = processSeconds(flight, clockEnv);
-            const double steps = stepSeconds(clockFile);
-            if (s < 0 || f <= 0 || steps <= 0) {
+            // Both with the step clock loaded, so that the share compares like with like.
+            const double s = runWithStepClock(start).processSeconds;
+            const StepTimedRun f = runWithStepClock(flight);
+            if (s < 0 || f.overSteps() < 0) {
                 std::printf("startup_share_%s: the program failed\n", stage.c_str());
                 shares.clear();
                 break;
             }
-            shares.push_back(s / f);
-            overBox2d.push_back(f / steps);
+            shares.push_back(s / f.processSeconds);
+            overBox2d.push_back(f.overSteps());
         }
         if (shares.empty()) continue;
-        const double share = median(shares), process = median(overBox2d);
+        const double share = percentile(shares, 0.5), process = percentile(overBox2d, 0.5);
         worstShare = std::max(worstShare, share);
         worstProcess = std::max(worstProcess, process);
         std::printf("startup_share_%s %.3f\n", stage.c_str(), share);
         std::printf("process_vs_box2d_%s %.3f\n", stage.c_str(), process);
     }
     std::printf("startup_share_worst %.3f (goal 0.10)\n", worstShare);
-    std::printf("process_vs_box2d_worst %.3f (goal 1.5)\n", worstProcess);
+    std::printf("process_vs_box2d_worst %.3f (goal %.1f)\n", worstProcess, processGoal);
 }

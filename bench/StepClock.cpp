@@ -1,6 +1,8 @@
 // Loaded into the game's program by the benchmark (LD_PRELOAD) to time its Box2D steps: this
 // b2World::Step stands in for the library's, times the real one on the thread's processor clock
-// and, when the program ends, writes the total seconds to $SKYROTOR_STEP_CLOCK_FILE.
+// and, when the program ends, writes the total seconds and the count of steps to
+// $SKYROTOR_STEP_CLOCK_FILE. The thread's processor time, not the wall clock, so that a busy
+// machine that takes the processor away mid-step does not count against Box2D.
 #include <box2d/box2d.h>
 #include <dlfcn.h>
 #include <time.h>
