@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "host/GameSession.h"
 #include "host/RunOptions.h"
@@ -59,6 +60,14 @@ double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const std::size_t at = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1)));
     return values[at];
+}
+
+void DrawnRuns::add(DrawnFlight run) {
+    loadMs.push_back(run.loadMs);
+    prepareMs.push_back(run.prepareMs);
+    if (run.slowestMs <= worst.slowestMs) return;
+    worst = std::move(run);
+    worst.slowestCause = "run " + std::to_string(loadMs.size()) + " " + worst.slowestCause;
 }
 
 bool flyDrawn(const std::string& scene, const std::filesystem::path& input, DrawnFlight& out,

@@ -15,6 +15,19 @@ struct DrawnFlight {
     std::string slowestCause;  // "frame N: what it rasterised"
 };
 
+// Each flight is drawn this many times. A player feels the slowest frame, so the run holding the
+// slowest frame is the flight's figure, and a frame over the budget in any run misses the goal.
+constexpr int drawnRuns = 5;
+constexpr double frameBudgetMs = 8.0;
+
+// The drawn runs of one flight: the run with the slowest frame (its cause names the run, "run 2
+// frame N: …") and every run's load and preparation.
+struct DrawnRuns {
+    DrawnFlight worst;
+    std::vector<double> loadMs, prepareMs;
+    void add(DrawnFlight run);
+};
+
 // False with `error` set when the scene or the run does not load.
 bool flyDrawn(const std::string& scene, const std::filesystem::path& input, DrawnFlight& out,
               std::string& error);

@@ -1,3 +1,5 @@
+#include "FlightFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,16 +9,16 @@
 
 #include "DrawnFlight.h"
 
-// Every committed flight replayed as the game runs it, drawn each frame (DrawnFlight.h). A
-// player feels the slowest frame, so each flight reports its median, 99th percentile and slowest
+// Every committed flight replayed as the game runs it, drawn each frame, five times
+// (DrawnFlight.h): the run with the slowest frame gives its median, 99th percentile and slowest
 // frame, and what the slowest one rasterised; and the scene's load, which now makes the stage's
-// pictures.
+// pictures. A frame over the budget in any run fails the benchmark program.
 namespace {
 
+bool overBudget = false;
+
 void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
-    std::vector<double> frames, loads, prepares;
-    double slowest = -1.0;
-    std::string slowestCause;
+    DrawnRuns runs;
     for (auto _ : state) {
         DrawnFlight flight;
         std::string error;
@@ -24,22 +26,19 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
             state.SkipWithError(error.c_str());
             return;
         }
-        loads.push_back(flight.loadMs);
-        prepares.push_back(flight.prepareMs);
-        frames.insert(frames.end(), flight.frameMs.begin(), flight.frameMs.end());
-        if (flight.slowestMs > slowest) {
-            slowest = flight.slowestMs;
-            slowestCause = flight.slowestCause;
-        }
         state.SetIterationTime(flight.loadMs / 1e3);
+        runs.add(std::move(flight));
     }
-    state.counters["load_ms"] = percentile(loads, 0.5);
-    state.counters["prepare_ms"] = percentile(prepares, 0.5);
-    state.counters["p50_ms"] = percentile(frames, 0.5);
-    state.counters["p99_ms"] = percentile(frames, 0.99);
-    state.counters["max_ms"] = slowest;
-    state.counters["frames"] = double(frames.size());
-    state.SetLabel("slowest " + slowestCause);
+    const DrawnFlight& worst = runs.worst;
+    if (worst.slowestMs > frameBudgetMs) overBudget = true;
+    state.counters["load_ms"] = percentile(runs.loadMs, 0.5);
+    state.counters["prepare_ms"] = percentile(runs.prepareMs, 0.5);
+    state.counters["p50_ms"] = percentile(worst.frameMs, 0.5);
+    state.counters["p99_ms"] = percentile(worst.frameMs, 0.99);
+    state.counters["max_ms"] = worst.slowestMs;
+    state.counters["frames"] = double(worst.frameMs.size());
+    state.SetLabel((worst.slowestMs > frameBudgetMs ? "OVER 8 ms, slowest " : "slowest ") +
+                   worst.slowestCause);
 }
 
 // Every hand-made flight committed under tests/runs (Stage_1.input; the solver's runs,
@@ -57,9 +56,13 @@ void BM_FlightFrames(benchmark::State& state, const std::string& stage) {
             ("BM_FlightFrames/" + stage).c_str(),
             [stage](benchmark::State& state) { BM_FlightFrames(state, stage); })
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(drawnRuns)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
 }  // namespace
+
+bool flightFramesWithinBudget() {
+    return !overBudget;
+}

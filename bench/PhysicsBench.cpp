@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineStage.h"
+#include "FlightFrames.h"
 #include "RawStage.h"
 #include "StageCopiesBench.h"
 #include "StageFigures.h"
@@ -56,9 +59,10 @@ void EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-// Seconds per step over `steps` steps.
+// Seconds per step over `steps` steps. Kept out of line so that an instruction count can be
+// taken over these steps alone (valgrind --tool=callgrind --toggle-collect='*timeSteps*').
 template <class Stage>
-double timeSteps(Stage& stage, int steps) {
+[[gnu::noinline]] double timeSteps(Stage& stage, int steps) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) stage.physicsStep();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
@@ -96,14 +100,35 @@ int main(int argc, char** argv) {
     // bench/run --stage-figures [SCENE...]: the per-stage table alone.
     if (argc > 1 && std::string(argv[1]) == "--stage-figures")
         return reportStageFigures(std::vector<std::string>(argv + 2, argv + argc)) ? 0 : 1;
+    // --figures=NAME,NAME prints only those of the figures below (engine_1x, engine_4x,
+    // engine_16x, startup, copies), after the benchmarks the filter picks
+    // (--benchmark_filter=NONE for none).
+    std::string figures = "engine_1x,engine_4x,engine_16x,startup,copies";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).rfind("--figures=", 0) != 0) continue;
+        figures = argv[i] + std::strlen("--figures=");
+        std::copy(argv + i + 1, argv + argc + 1, argv + i);
+        --argc;
+        break;
+    }
+    auto wanted = [&](std::string_view figure) {
+        for (std::size_t at = 0; at <= figures.size();) {
+            const std::size_t end = std::min(figures.find(',', at), figures.size());
+            if (std::string_view(figures).substr(at, end - at) == figure) return true;
+            at = end + 1;
+        }
+        return false;
+    };
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    reportEngineOverBox2d(1, "engine_vs_raw_box2d");
-    reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
-    reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
-    reportStartupShares();
-    return reportStageCopyRatios() ? 0 : 1;
+    if (wanted("engine_1x")) reportEngineOverBox2d(1, "engine_vs_raw_box2d");
+    if (wanted("engine_4x")) reportEngineOverBox2d(4, "engine_vs_raw_box2d_4x");
+    if (wanted("engine_16x")) reportEngineOverBox2d(16, "engine_vs_raw_box2d_16x");
+    if (wanted("startup")) reportStartupShares();
+    const bool copiesSame = !wanted("copies") || reportStageCopyRatios();
+    if (!flightFramesWithinBudget()) std::printf("a drawn flight frame took over 8 ms\n");
+    return copiesSame && flightFramesWithinBudget() ? 0 : 1;
 }

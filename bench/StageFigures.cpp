@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawnFlight.h"
@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr double processGoal = 1.5;  // whole process ÷ its Box2D steps
-constexpr double medianGoalMs = 2.0, slowestGoalMs = 8.0, loadGoalMs = 150.0;
-constexpr int processRuns = 5, drawnRuns = 3;
+constexpr double medianGoalMs = 2.0, loadGoalMs = 150.0;
+constexpr int processRuns = 5;
 
 // Stage_1 … Stage_24, then Trophy_1 … Trophy_6: the shipped stages in play order.
 std::vector<std::string> shippedStages() {
@@ -38,21 +37,14 @@ std::vector<std::string> shippedStages() {
 // the same headless process flying the stage's flight for 120 s of game time (the result menu
 // after the goal included). Negative when the program failed.
 double processOverSteps(const std::string& stage, const std::filesystem::path& flight) {
-    const std::filesystem::path times = benchDataDir("steps").string() + ".txt";
-    const std::vector<std::string> env = {"LD_PRELOAD=" + std::string(SKYROTOR_STEP_TIMER),
-                                          "SKYROTOR_STEP_TIMES=" + times.string()};
     const std::vector<std::string> args = {
         SKYROTOR_PROGRAM, "--headless", "--scene", stage,        "--input",
         flight.string(),  "--seconds",  "120",     "--data-dir", benchDataDir("stage").string()};
     std::vector<double> ratios;
     for (int run = 0; run < processRuns; ++run) {
-        std::filesystem::remove(times);
-        const double process = processSeconds(args, env);
-        double steps = 0;
-        long count = 0;
-        std::ifstream in(times);
-        if (process <= 0 || !(in >> steps >> count) || steps <= 0) return -1.0;
-        ratios.push_back(process / steps);
+        const double ratio = runWithStepClock(args).overSteps();
+        if (ratio < 0) return -1.0;
+        ratios.push_back(ratio);
     }
     return percentile(ratios, 0.5);
 }
@@ -68,18 +60,11 @@ bool reportStageFigures(const std::vector<std::string>& only) {
         if (!only.empty() && std::find(only.begin(), only.end(), stage) == only.end()) continue;
         const std::filesystem::path flight = sourceTree() / "tests" / "runs" / (stage + ".input");
         const double ratio = processOverSteps(stage, flight);
-        std::vector<double> frames, loads;
-        double slowest = -1;
-        std::string slowestCause, error;
+        DrawnRuns runs;
+        std::string error;
         for (int run = 0; run < drawnRuns && error.empty(); ++run) {
             DrawnFlight drawn;
-            if (!flyDrawn(stage, flight, drawn, error)) break;
-            frames.insert(frames.end(), drawn.frameMs.begin(), drawn.frameMs.end());
-            loads.push_back(drawn.loadMs);
-            if (drawn.slowestMs > slowest) {
-                slowest = drawn.slowestMs;
-                slowestCause = drawn.slowestCause;
-            }
+            if (flyDrawn(stage, flight, drawn, error)) runs.add(std::move(drawn));
         }
         if (ratio < 0 || !error.empty()) {
             std::printf("| %s | not measured: %s | | | | |\n", stage.c_str(),
@@ -87,22 +72,24 @@ bool reportStageFigures(const std::vector<std::string>& only) {
             measured = false;
             continue;
         }
-        const double median = percentile(frames, 0.5), load = percentile(loads, 0.5);
+        const double median = percentile(runs.worst.frameMs, 0.5);
+        const double slowest = runs.worst.slowestMs, load = percentile(runs.loadMs, 0.5);
         std::string misses;
         auto miss = [&](bool missed, const char* what) {
             if (missed) misses += (misses.empty() ? "" : ", ") + std::string(what);
         };
         miss(ratio > processGoal, "process");
         miss(median > medianGoalMs, "median frame");
-        miss(slowest > slowestGoalMs, "slowest frame");
+        miss(slowest > frameBudgetMs, "slowest frame");
         miss(load > loadGoalMs, "load");
         std::printf("| %s | %.2f | %.2f | %.2f (%s) | %.1f | %s |\n", stage.c_str(), ratio, median,
-                    slowest, slowestCause.c_str(), load, misses.empty() ? "—" : misses.c_str());
+                    slowest, runs.worst.slowestCause.c_str(), load,
+                    misses.empty() ? "—" : misses.c_str());
         std::fflush(stdout);
     }
     std::printf(
         "goals: process ÷ Box2D steps ≤ %.1f, drawn median ≤ %.0f ms and max ≤ %.0f ms, "
         "load ≤ %.0f ms\n",
-        processGoal, medianGoalMs, slowestGoalMs, loadGoalMs);
+        processGoal, medianGoalMs, frameBudgetMs, loadGoalMs);
     return measured;
 }

@@ -1,9 +1,10 @@
 #include "host/AppPaths.h"
 
-#include <SDL.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -31,16 +32,26 @@ std::filesystem::path findAssets(const std::filesystem::path& executable) {
 std::filesystem::path defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && !std::filesystem::path(xdg).is_absolute()) unsetenv("XDG_DATA_HOME");
-    // SDL falls back on $HOME alone; a process without one still has a passwd entry.
+    // Without $HOME a process still has a passwd entry.
     if (!std::getenv("HOME"))
         if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
             setenv("HOME", user->pw_dir, 0);
-    char* pref = SDL_GetPrefPath("", "skyrotor");
-    if (!pref) return {};
-    std::string path(pref);
-    SDL_free(pref);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+    std::filesystem::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"))
+        base = data;
+    else if (const char* home = std::getenv("HOME"))
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        return {};
+    const std::filesystem::path folder = (base / "skyrotor").lexically_normal();
+    // Each folder made on the way is the user's alone.
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (part.empty() || made == made.root_path()) continue;
+        if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    }
+    return folder;
 }
 
 }  // namespace host

@@ -110,11 +110,28 @@ void appendPreview(const json& value, std::string& out, std::size_t longest) {
 
 }  // namespace
 
+// Whether no array or object lies more than `levels` deep in `value` (itself counted).
+bool nestedWithin(const json& value, int levels) {
+    if (!value.is_structured()) return true;
+    if (levels == 0) return false;
+    for (const json& item : value)
+        if (!nestedWithin(item, levels - 1)) return false;
+    return true;
+}
+
 bool parseJson(std::string_view text, const JsonLimits& limits, json& out, std::string& error) {
     if (text.size() > limits.maxBytes) {
         error = "larger than " + byteSize(limits.maxBytes) + " (" + std::to_string(text.size()) +
                 " bytes)";
         return false;
+    }
+    // The library's plain parser builds the same value at a fraction of the cost of following
+    // every event; only a text it refuses, or nested too deep, is read again with the trail that
+    // says where.
+    if (json plain = json::parse(text.begin(), text.end(), nullptr, false);
+        !plain.is_discarded() && nestedWithin(plain, limits.maxDepth)) {
+        out = std::move(plain);
+        return true;
     }
     Trail trail;
     auto follow = [&](int, json::parse_event_t event, json& parsed) {

@@ -48,8 +48,7 @@ void LocalServices::attach(Engine& engine) {
                 state_->ads.press(touch.position.x, touch.position.y))
                 pressed.push_back(touch.fingerId);
         if (!pressed.empty()) input.takeFingers(pressed);
-        const AdScreen screen = state_->ads.screen();
-        if (screen.cardShown || screen.inspectorShown) input.takeAllFingers();
+        if (state_->ads.coversScreen()) input.takeAllFingers();
         deliver(engine.time().realTime());
     });
 }

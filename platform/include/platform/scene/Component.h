@@ -26,11 +26,13 @@ using HookMask = std::uint8_t;
 inline constexpr HookMask physicsStepHook = 1;
 inline constexpr HookMask frameHook = 2;
 inline constexpr HookMask lateFrameHook = 4;
-// Not passes: the class hears contacts begin or continue, so the physics works out their points.
+// Not passes: the class hears contacts begin or continue, so the physics works out their points;
+// it hears overlaps continue, so the physics calls it for every overlapping pair at every step.
 inline constexpr HookMask contactBeginHook = 8;
 inline constexpr HookMask contactContinueHook = 16;
-inline constexpr HookMask allHooks =
-    physicsStepHook | frameHook | lateFrameHook | contactBeginHook | contactContinueHook;
+inline constexpr HookMask overlapContinueHook = 32;
+inline constexpr HookMask allHooks = physicsStepHook | frameHook | lateFrameHook |
+                                     contactBeginHook | contactContinueHook | overlapContinueHook;
 
 // Base of every component. A component belongs to one scene object for its whole life and is
 // called by the frame loop through the hooks below (the order is in docs/frame-loop.md).
@@ -128,6 +130,10 @@ template <class T>
 concept inheritsContactContinueHook = requires {
     requires std::same_as<decltype(&T::onContactContinue), void (Component::*)(const Contact&)>;
 };
+template <class T>
+concept inheritsOverlapContinueHook = requires {
+    requires std::same_as<decltype(&T::onOverlapContinue), void (Component::*)(const Overlap&)>;
+};
 
 // The per-frame hooks class T overrides, itself or through a base between it and Component.
 template <class T>
@@ -138,6 +144,7 @@ constexpr HookMask hooksOverriddenBy() {
     if (!inheritsLateFrameHook<T>) hooks |= lateFrameHook;
     if (!inheritsContactBeginHook<T>) hooks |= contactBeginHook;
     if (!inheritsContactContinueHook<T>) hooks |= contactContinueHook;
+    if (!inheritsOverlapContinueHook<T>) hooks |= overlapContinueHook;
     return hooks;
 }
 

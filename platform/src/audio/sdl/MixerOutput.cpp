@@ -1,12 +1,12 @@
 #include "audio/sdl/MixerOutput.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
 #include <string>
 
 #include "core/sdl/LoadedLibrary.h"
+#include "core/sdl/Sdl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 

@@ -77,19 +77,16 @@ std::int64_t lastGranule(std::ifstream& in, std::uint64_t fileSize, std::uint32_
         // A page that ends at `end` starts no further back than the largest page.
         const std::uint64_t from = end > 2 * largestPage ? end - 2 * largestPage : 0;
         if (!readRange(in, from, std::size_t(fileSize - from), bytes)) return -1;
-        std::int64_t found = -1;
-        for (std::size_t at = 0; at + pageHeaderSize <= bytes.size();) {
-            const std::size_t size = pageAt(bytes, at);
-            if (size == 0) {
-                ++at;
-                continue;
-            }
+        // From the end back: the first whole page found is the last one, and only its bytes are
+        // summed, not those of every page before it.
+        for (std::size_t at = bytes.size() - std::min(bytes.size(), pageHeaderSize) + 1;
+             at-- > 0;) {
+            if (bytes[at] != 'O' || pageAt(bytes, at) == 0) continue;
             const unsigned char* p = bytes.data() + at;
             const std::int64_t granule = readLe64(p + 6);
-            if (readLe32(p + 14) == serial && granule != -1) found = granule;
-            at += size;
+            if (readLe32(p + 14) == serial && granule != -1) return granule;
         }
-        if (found != -1 || from == 0) return found;
+        if (from == 0) return -1;
         end = from + largestPage;
         if (end >= fileSize) end = from;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <SDL_error.h>
-#include <SDL_loadso.h>
+#ifndef SKYROTOR_LINKED_LIBRARIES
+#include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <initializer_list>
@@ -18,17 +19,29 @@ public:
 #ifdef SKYROTOR_LINKED_LIBRARIES
         (void)names;
 #else
-        for (const char* name : names)
-            if ((handle_ = SDL_LoadObject(name))) return;
-        error_ = std::string("cannot load ") + *names.begin() + ": " + SDL_GetError();
+        std::string firstFailure;
+        for (const char* name : names) {
+            if ((handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL))) return;
+            const char* why = dlerror();
+            if (firstFailure.empty())
+                firstFailure = std::string("cannot load ") + (why ? why : name);
+        }
+        error_ = firstFailure;
 #endif
     }
 
     // Points `function` at the library's `symbol`; the first one missing is kept as the error.
     template <class Function>
     void bind(Function& function, const char* symbol) {
-        void* found = handle_ ? SDL_LoadFunction(handle_, symbol) : nullptr;
-        if (!found && error_.empty()) error_ = std::string("no ") + symbol + ": " + SDL_GetError();
+#ifdef SKYROTOR_LINKED_LIBRARIES
+        void* found = nullptr;
+        const char* why = "not linked";
+#else
+        void* found = handle_ ? dlsym(handle_, symbol) : nullptr;
+        const char* why = found ? nullptr : dlerror();
+#endif
+        if (!found && error_.empty())
+            error_ = std::string("no ") + symbol + ": " + (why ? why : "not found");
         std::memcpy(&function, &found, sizeof found);
     }
 

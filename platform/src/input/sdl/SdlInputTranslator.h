@@ -1,12 +1,11 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/sdl/Sdl.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 #include "platform/input/Input.h"

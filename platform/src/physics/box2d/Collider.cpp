@@ -132,6 +132,7 @@ void ColliderNative::attach(Collider& c) {
     n.body = body;
     n.object = &o;
     n.id = w.nextColliderId++;
+    n.heardVersion = 0;
     if (body) {
         nativeOf(*body).colliders.push_back(&c);
         body->applyMass();

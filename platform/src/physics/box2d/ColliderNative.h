@@ -5,6 +5,7 @@
 
 #include "platform/core/Vec2.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class b2Body;
@@ -33,6 +34,10 @@ struct ColliderNative final : PoseWatcher {
     float lastRotation = 0.0f;
     bool moved = false;   // static: waits in the world's list of moved ones
     bool rejoin = false;  // a rebuild attaches it again
+    // The contact hooks overridden on its object and its body's, as of the scene's component set
+    // `heardVersion` (0: not worked out since the attach); contacts read it every step.
+    HookMask heard = 0;
+    std::uint64_t heardVersion = 0;
 
     void poseMayHaveChanged(SceneObject& object) override;
 

@@ -4,9 +4,11 @@
 
 #include "physics/box2d/ColliderNative.h"
 #include "physics/box2d/NativeAccess.h"
+#include "physics/box2d/PhysicsWorldImpl.h"
 #include "physics/box2d/Units.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -30,8 +32,10 @@ std::pair<const Collider*, const Collider*> collidersOf(const Collider* a, const
 // Step events go to objects whose destroyed components are already gone from their lists, so
 // the enabled flags are all there is to test; ends delivered outside a dispatch (alive is null),
 // perhaps while something is being torn down, ask the full question.
+// `needed`, when not 0, is the hook a component's class must override to be called: the others
+// would only run the base's empty call.
 template <class Call>
-void deliverTo(SceneObject& object, Call call, const bool* alive) {
+void deliverTo(SceneObject& object, Call call, const bool* alive, HookMask needed) {
     // Callbacks may add components; those wait for the next event.
     const auto& components = object.components();
     const std::size_t count = components.size();
@@ -39,6 +43,7 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
         Component* c = components[i].get();
         if (alive) {
             if (!*alive) return;
+            if (needed && !(c->hooks() & needed)) continue;
             if (c->enabled() && object.activeInHierarchy()) call(*c);
         } else if (c->isActiveAndEnabled()) {
             call(*c);
@@ -46,19 +51,12 @@ void deliverTo(SceneObject& object, Call call, const bool* alive) {
     }
 }
 
-bool hearsContacts(const SceneObject* object, HookMask hooks) {
-    if (!object) return false;
-    for (const auto& c : object->components())
-        if (c->hooks() & hooks) return true;
-    return false;
-}
-
-constexpr HookMask contactHooks = contactBeginHook | contactContinueHook;
+constexpr HookMask contactHooks = contactBeginHook | contactContinueHook | overlapContinueHook;
 
 template <class Side, class Call>
-void deliverSide(const Side& side, Call call, const bool* alive) {
-    deliverTo(*side.object, call, alive);
-    if (side.bodyObject) deliverTo(*side.bodyObject, call, alive);
+void deliverSide(const Side& side, Call call, const bool* alive, HookMask needed = 0) {
+    deliverTo(*side.object, call, alive, needed);
+    if (side.bodyObject) deliverTo(*side.bodyObject, call, alive, needed);
 }
 
 }  // namespace
@@ -101,18 +99,25 @@ void ContactTracker::BeginContact(b2Contact* contact) {
 }
 
 bool ContactTracker::hears(const Side& side, HookMask hooks) {
-    return hearsContacts(side.object, hooks) || hearsContacts(side.bodyObject, hooks);
+    return heardHooks(*side.collider) & hooks;
 }
 
-HookMask ContactTracker::heardHooks(b2Fixture* fixture) {
-    const Collider& collider = *colliderOf(fixture);
-    const Body* body = nativeOf(collider).body;
+HookMask ContactTracker::heardHooks(Collider& collider) {
+    ColliderNative& n = nativeOf(collider);
+    const std::uint64_t version = n.world->scene.componentSetVersion();
+    if (n.heardVersion == version) return n.heard;
     HookMask heard = 0;
-    for (const SceneObject* object : {&collider.object(), body ? &body->object() : nullptr}) {
+    for (const SceneObject* object : {&collider.object(), n.body ? &n.body->object() : nullptr}) {
         if (!object) continue;
         for (const auto& c : object->components()) heard |= c->hooks() & contactHooks;
     }
+    n.heard = heard;
+    n.heardVersion = version;
     return heard;
+}
+
+HookMask ContactTracker::heardHooks(b2Fixture* fixture) {
+    return heardHooks(*colliderOf(fixture));
 }
 
 void ContactTracker::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
@@ -286,16 +291,29 @@ void ContactTracker::eachAnnouncedSide(Pair& pair, bool begin, Deliver deliver) 
 }
 
 void ContactTracker::deliverPair(Pair& pair, bool begin) {
+    // A continue that no side hears calls nothing: every call it would make is the base's empty
+    // one. Most pairs of a stage (walls and crates, zones nobody follows) are such.
+    if (!begin) {
+        const std::uint64_t version = scene_->componentSetVersion();
+        if (pair.heardVersion != version) {
+            const HookMask hook = pair.trigger ? overlapContinueHook : contactContinueHook;
+            pair.continueHeard = hears(pair.side[0], hook) || hears(pair.side[1], hook);
+            pair.heardVersion = version;
+        }
+        if (!pair.continueHeard) return;
+    }
     if (pair.trigger) {
         eachAnnouncedSide(
             pair, begin, [&](int, const Side& self, const Side& other, const bool* alive) {
+                if (!begin && !hears(self, overlapContinueHook)) return;
                 const Overlap overlap{other.object, other.collider, self.collider, other.body};
                 if (begin) {
                     deliverSide(
                         self, [&](Component& c) { c.onOverlapBegin(overlap); }, alive);
                 } else {
                     deliverSide(
-                        self, [&](Component& c) { c.onOverlapContinue(overlap); }, alive);
+                        self, [&](Component& c) { c.onOverlapContinue(overlap); }, alive,
+                        overlapContinueHook);
                 }
             });
         return;
@@ -329,27 +347,29 @@ void ContactTracker::deliverPair(Pair& pair, bool begin) {
     };
     Vec2 relative =
         begin ? pair.approach : velocityOf(pair.side[1].b2body) - velocityOf(pair.side[0].b2body);
-    eachAnnouncedSide(
-        pair, begin, [&](int s, const Side& self, const Side& other, const bool* alive) {
-            if (!hears(self, begin ? contactBeginHook : contactContinueHook)) return;
-            if (!pointsMade) makePoints();
-            if (s == 1) {
-                for (ContactPoint& point : c.points) point.normal = -point.normal;
-                relative = -relative;
-            }
-            c.other = other.object;
-            c.otherCollider = other.collider;
-            c.collider = self.collider;
-            c.otherBody = other.body;
-            c.relativeVelocity = relative;
-            if (begin) {
-                deliverSide(
-                    self, [&](Component& receiver) { receiver.onContactBegin(c); }, alive);
-            } else {
-                deliverSide(
-                    self, [&](Component& receiver) { receiver.onContactContinue(c); }, alive);
-            }
-        });
+    eachAnnouncedSide(pair, begin,
+                      [&](int s, const Side& self, const Side& other, const bool* alive) {
+                          if (!hears(self, begin ? contactBeginHook : contactContinueHook)) return;
+                          if (!pointsMade) makePoints();
+                          if (s == 1) {
+                              for (ContactPoint& point : c.points) point.normal = -point.normal;
+                              relative = -relative;
+                          }
+                          c.other = other.object;
+                          c.otherCollider = other.collider;
+                          c.collider = self.collider;
+                          c.otherBody = other.body;
+                          c.relativeVelocity = relative;
+                          if (begin) {
+                              deliverSide(
+                                  self, [&](Component& receiver) { receiver.onContactBegin(c); },
+                                  alive, contactBeginHook);
+                          } else {
+                              deliverSide(
+                                  self, [&](Component& receiver) { receiver.onContactContinue(c); },
+                                  alive, contactContinueHook);
+                          }
+                      });
 }
 
 void ContactTracker::deliverEnd(const Ended& ended) {

@@ -17,6 +17,7 @@ namespace platform {
 class Body;
 class Collider;
 class Component;
+class Scene;
 class SceneObject;
 
 // Turns Box2D's fixture contacts into collider pairs and delivers their events. A pair of
@@ -26,6 +27,8 @@ class SceneObject;
 // caused them is finished.
 class ContactTracker : public b2ContactListener {
 public:
+    explicit ContactTracker(const Scene& scene) : scene_(&scene) {}
+
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     // Box2D reports the impulses its solver applied here; the manifold keeps those of the
@@ -70,6 +73,9 @@ private:
         bool alive = true;
         bool announced[2] = {false, false};  // Begin went to that side
         bool carried = false;                // waits in carried_ for its first touch
+        // Whether a side hears the pair continue, as of the scene's component set heardVersion.
+        std::uint64_t heardVersion = 0;
+        bool continueHeard = false;
     };
     struct Ended {
         Side side[2];
@@ -83,7 +89,9 @@ private:
     // these contact hooks; the fixture's side, either of begin and continue. Only then are
     // points and impulses worked out.
     static bool hears(const Side& side, HookMask hooks);
-    // The contact hooks overridden on a fixture's side.
+    // The contact hooks overridden on a collider's side, worked out again only when the scene's
+    // set of components changed.
+    static HookMask heardHooks(Collider& collider);
     static HookMask heardHooks(b2Fixture* fixture);
     static std::uint64_t keyOf(b2Fixture* a, b2Fixture* b);
     void endPair(std::unordered_map<std::uint64_t, std::uint32_t>::iterator at);
@@ -113,6 +121,7 @@ private:
     std::vector<const b2Contact*> begunContacts_;
     // The largest normal impulse each point of a fixture contact took in this step's solves.
     std::unordered_map<const b2Contact*, std::array<float, b2_maxManifoldPoints>> solved_;
+    const Scene* scene_;
     std::uint32_t holding_ = 0;
     Contact contact_;  // reused for begins and continues, so points never reallocate
     std::uint64_t step_ = 0;

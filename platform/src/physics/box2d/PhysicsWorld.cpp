@@ -88,7 +88,10 @@ private:
 }  // namespace
 
 PhysicsWorld::Impl::Impl(Scene& scene_, const ProjectSettings& settings)
-    : scene(scene_), collisionMasks(settings.collisionMasks), filter(collisionMasks) {
+    : scene(scene_),
+      collisionMasks(settings.collisionMasks),
+      contacts(scene_),
+      filter(collisionMasks) {
     makeWorld(b2Vec2(0.0f, -9.81f));
 }
 

@@ -1,9 +1,8 @@
 #include "platform/render/PngFile.h"
 
-#include <SDL.h>
-
 #include <cstring>
 
+#include "core/sdl/Sdl.h"
 #include "platform/core/Files.h"
 #include "render/sdl/SdlLibraries.h"
 

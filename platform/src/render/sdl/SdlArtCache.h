@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/sdl/Sdl.h"
 #include "platform/render/RasterWork.h"
 #include "render/sdl/ArtCoverage.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <SDL.h>
-
+#include "core/sdl/Sdl.h"
 #include "platform/render/Painter.h"
 #include "render/sdl/SdlArtCache.h"
 

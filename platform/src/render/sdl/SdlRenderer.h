@@ -1,12 +1,11 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "core/sdl/Sdl.h"
 #include "platform/core/Ref.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderTarget.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/sdl/Sdl.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RasterWork.h"
 

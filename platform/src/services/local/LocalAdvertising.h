@@ -28,6 +28,9 @@ public:
     void openAdInspector(std::function<void(ServiceStatus)> done) override;
     void setScreenSize(int width, int height) override;
     AdScreen screen() const override;
+    // Whether the card or the inspector covers the screen: screen() without making its texts,
+    // for the check at every frame's begin.
+    bool coversScreen() const { return onScreen_ || inspectorShown_; }
     bool press(float x, float y) override;
     int interstitialsShown() const override { return shown_; }
 

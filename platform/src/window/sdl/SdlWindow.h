@@ -1,9 +1,8 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
 
+#include "core/sdl/Sdl.h"
 #include "input/sdl/SdlInputTranslator.h"
 #include "platform/window/Window.h"
 
