@@ -51,7 +51,9 @@ public:
     }
 
 private:
+#ifndef SKYROTOR_LINKED_LIBRARIES
     void* handle_ = nullptr;
+#endif
     std::string error_;
 };
 
