@@ -58,8 +58,8 @@ std::vector<Segment> BeamSearch::choices() const {
 }
 
 float BeamSearch::score(const RunState& s, int pass, std::size_t slot) const {
-    const float here = field_.distance(s.position);
-    const float ahead = field_.distance(s.position + s.velocity * kLookAhead);
+    const float here = field_.distance(s.position, s.opened);
+    const float ahead = field_.distance(s.position + s.velocity * kLookAhead, s.opened);
     float value = 0.5f * (here + std::min(ahead, here + 5.0f));
     if (s.stuck > 0) value += 2.0f;
     if (pass > 0) value += 0.4f * noise(settings_.seed, pass, slot);
@@ -72,7 +72,7 @@ bool BeamSearch::run(Result& result, std::string& error,
     result = Result{};
     result.timeline = Timeline(sim_.firstFrame());
     result.end = sim_.state();
-    result.bestDistance = field_.distance(result.end.position);
+    result.bestDistance = field_.distance(result.end.position, result.end.opened);
     const std::vector<int>& w = settings_.widths;
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (!pass(int(i), w[i], result, error, report)) return false;
@@ -127,7 +127,7 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
                 continue;
             }
             if (o.end.phase != RunState::Phase::Flying) continue;
-            const float d = field_.distance(o.end.position);
+            const float d = field_.distance(o.end.position, o.end.opened);
             if (!result.cleared && d < result.bestDistance) {
                 result.bestDistance = d;
                 result.end = o.end;
