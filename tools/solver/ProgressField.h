@@ -55,8 +55,8 @@ private:
     platform::Vec2 origin_;
     int width_ = 0, height_ = 0;
     std::vector<Cell> cells_;
-    std::vector<std::uint8_t> door_, key_;  // per cell: the doors' bars, the keys' zones (bits)
-    std::vector<float> cost_;               // per cell: the price of a metre through it
+    std::vector<std::uint8_t> door_, key_;      // per cell: the doors' bars, the keys' zones (bits)
+    std::vector<float> cost_;                   // per cell: the price of a metre through it
     std::vector<std::vector<float>> distance_;  // per set of open doors
 };
 

@@ -30,8 +30,8 @@ struct RunState {
     Phase phase = Phase::Flying;
     std::int64_t frame = 0;  // frames run, as the engine counts them
     platform::Vec2 position, velocity;
-    float remaining = 0;  // the run timer, s
-    float stuck = 0;      // how long the stuck detector has seen the character wedged, s
+    float remaining = 0;       // the run timer, s
+    float stuck = 0;           // how long the stuck detector has seen the character wedged, s
     std::uint32_t opened = 0;  // the stage's doors opened so far, a bit each (Doors.h)
 };
 
