@@ -203,10 +203,11 @@ void ProgressField::nearness(float clearance) {
     const std::size_t n = cells_.size();
     // How far each cell is from the nearest wall and the nearest needle or spike, in cells.
     std::vector<int> wall(n, 1 << 20), hazard(n, 1 << 20);
+    // A door's bars are left out: they are passed only once out of the way.
     auto spread = [&](std::vector<int>& near, Cell kind) {
         std::queue<int> open;
         for (std::size_t i = 0; i < n; ++i)
-            if (cells_[i] == kind) {
+            if (cells_[i] == kind && door_[i] == 0) {
                 near[i] = 0;
                 open.push(int(i));
             }
