@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace solver {
@@ -153,20 +154,28 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
         }
         if (cleared) return true;
 
-        // The best-ranked of each small box of position and velocity, so that the beam does
-        // not fill with copies of one run.
+        // The best-ranked of each small box of position, velocity and doors opened, so that
+        // the beam does not fill with copies of one run; and no more than a share of the beam
+        // in one 2 m cell, so that one corridor does not fill it while another way may be the
+        // one that leads on.
         std::sort(ranked.begin(), ranked.end());
-        std::map<std::tuple<int, int, int, int>, bool> taken;
+        std::set<std::tuple<int, int, int, int, std::uint32_t>> taken;
+        std::map<std::tuple<int, int, std::uint32_t>, int> inCell;
+        const int perCell = std::max(2, width / 4);
         std::vector<int> nextFrom;
         std::vector<Segment> nextSegments;
         std::vector<Kept> next;
         for (const auto& [value, i] : ranked) {
             if (int(next.size()) >= width) break;
             const RunState& s = outcomes[i].end;
-            const auto box = std::make_tuple(
-                int(std::floor(s.position.x / 0.4f)), int(std::floor(s.position.y / 0.4f)),
-                int(std::floor(s.velocity.x / 1.0f)), int(std::floor(s.velocity.y / 1.0f)));
-            if (!taken.emplace(box, true).second) continue;
+            const auto box = std::make_tuple(int(std::floor(s.position.x / 0.4f)),
+                                             int(std::floor(s.position.y / 0.4f)),
+                                             int(std::floor(s.velocity.x / 1.0f)),
+                                             int(std::floor(s.velocity.y / 1.0f)), s.opened);
+            const auto cell = std::make_tuple(int(std::floor(s.position.x / 2.0f)),
+                                              int(std::floor(s.position.y / 2.0f)), s.opened);
+            if (inCell[cell] >= perCell || !taken.insert(box).second) continue;
+            ++inCell[cell];
             nextFrom.push_back(from[i]);
             nextSegments.push_back(segments[i]);
             next.push_back({timelineOf(i)});

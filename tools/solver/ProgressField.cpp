@@ -7,7 +7,9 @@
 
 #include "NeedleObject.h"
 #include "ResumeAnimation.h"
+#include "RockBreak.h"
 #include "SpikeScript.h"
+#include "WoodEventCaller.h"
 #include "platform/core/Angles.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
@@ -25,6 +27,7 @@ struct Shape {
     std::vector<std::pair<Vec2, float>> circles;
     bool hazard = false;
     bool goal = false;
+    bool breakable = false;
     int door = -1;  // the door whose bars these are
     int key = -1;   // the door this zone opens
 };
@@ -40,6 +43,13 @@ bool deadly(const platform::SceneObject* o) {
         if (o->tag() == "spike" || o->getComponent<NeedleObject>() ||
             o->getComponent<SpikeScript>())
             return true;
+    return false;
+}
+
+// Rocks and wood stand in the way until something breaks them (a falling weight, a fast hit).
+bool breakable(const platform::SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->getComponent<RockBreak>() || o->getComponent<WoodEventCaller>()) return true;
     return false;
 }
 
@@ -75,8 +85,10 @@ bool worldShape(const platform::Collider& c, Shape& out) {
     return true;
 }
 
-// The cost of a metre inside a wall: 100 m a cell.
+// The cost of a metre inside a wall: 100 m a cell. Through a breakable one, far less: a way
+// through a plug of rocks is what the stage asks for, but a way around is better.
 constexpr float kThroughWall = 500.0f;
+constexpr float kThroughBreakable = 25.0f;
 
 bool inside(const std::vector<Vec2>& polygon, Vec2 p) {
     bool in = false;
@@ -100,6 +112,7 @@ void ProgressField::build(const platform::Scene& scene, const platform::SceneObj
         Shape shape;
         shape.goal = c->isTrigger() && below(o, goal);
         shape.hazard = deadly(o);
+        shape.breakable = !c->isTrigger() && breakable(o);
         for (std::size_t k = 0; k < doors.size(); ++k) {
             if (c->isTrigger() && o == &doors[k].key->object()) shape.key = int(k);
             if (!c->isTrigger() && below(o, *doors[k].moving)) shape.door = int(k);
@@ -139,7 +152,7 @@ void ProgressField::build(const platform::Scene& scene, const platform::SceneObj
                     key_[i] |= std::uint8_t(1u << s.key);
                     return;
                 }
-                cells_[i] = kind == 0 ? Goal : kind == 2 ? Hazard : Solid;
+                cells_[i] = kind == 0 ? Goal : kind == 2 ? Hazard : s.breakable ? Breakable : Solid;
                 door_[i] = s.door >= 0 ? std::uint8_t(1u << s.door) : 0;
             };
             for (const auto& polygon : s.polygons) paint(polygon, cell);
@@ -265,7 +278,10 @@ std::vector<float> ProgressField::search(const std::function<bool(std::size_t)>&
                 // come. An open door's bars are out of the way.
                 const bool doorOpen = door_[j] != 0 && (door_[j] & ~opened) == 0;
                 const bool blocked = (cells_[j] == Solid && !doorOpen) || cells_[j] == Hazard;
-                const float next = d + step * (blocked ? kThroughWall : cost_[j]);
+                const float price = blocked                  ? kThroughWall
+                                    : cells_[j] == Breakable ? kThroughBreakable
+                                                             : cost_[j];
+                const float next = d + step * price;
                 if (next < distance[j]) {
                     distance[j] = next;
                     open.push({next, int(j)});

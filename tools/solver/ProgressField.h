@@ -20,6 +20,7 @@ namespace solver {
 // that scrapes a wall is pushed back by its propeller), cells close to a needle or a spike
 // more still, so the cheapest path keeps clear of both. Moving objects (balloons, lions, trains,
 // rotating monsters) are left out: they are not where they stand at the start for long.
+// Rocks and wood are passed at a price between air's and a wall's (something may break them).
 // A stage's doors (Doors.h) are walls while closed; a way through a closed door runs through its
 // key first, so there is one field for each set of open doors.
 class ProgressField {
@@ -42,7 +43,7 @@ public:
     int height() const { return height_; }
 
 private:
-    enum Cell : std::uint8_t { Free, Solid, Hazard, Goal };
+    enum Cell : std::uint8_t { Free, Solid, Hazard, Goal, Breakable };
     int index(int x, int y) const { return y * width_ + x; }
     using Paint = std::function<void(std::size_t)>;
     void paint(const std::vector<platform::Vec2>& polygon, const Paint& cell);
