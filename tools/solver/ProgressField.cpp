@@ -244,6 +244,10 @@ void ProgressField::nearness(float clearance) {
     spread(hazard, Hazard);
     const int tight = int(std::ceil(clearance / cellSize));
     cost_.assign(n, 1.0f);
+    // A cell touching a wall is no place for the character's centre (its radius is more than
+    // two cells): a chink between two walls is not a way through.
+    tooClose_.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) tooClose_[i] = wall[i] == 1;
     for (std::size_t i = 0; i < n; ++i) {
         if (wall[i] <= tight) cost_[i] += 2.0f;
         if (hazard[i] <= 2 * tight + 2) cost_[i] += 6.0f;
@@ -261,6 +265,13 @@ std::vector<float> ProgressField::search(const std::function<bool(std::size_t)>&
             distance[i] = 0;
             open.push({0.0f, int(i)});
         }
+    // Through a wall only at a price no path around one reaches, so that a goal walled in (or
+    // opened later by a breakable) still ranks runs by how near they come. An open door's bars
+    // are out of the way.
+    auto blocked = [&](std::size_t j) {
+        const bool doorOpen = door_[j] != 0 && (door_[j] & ~opened) == 0;
+        return (cells_[j] == Solid && !doorOpen) || cells_[j] == Hazard || tooClose_[j];
+    };
     while (!open.empty()) {
         const auto [d, i] = open.top();
         open.pop();
@@ -272,13 +283,12 @@ std::vector<float> ProgressField::search(const std::function<bool(std::size_t)>&
                 if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width_ || ny >= height_)
                     continue;
                 const std::size_t j = std::size_t(index(nx, ny));
-                const float step = (dx != 0 && dy != 0 ? 1.4142136f : 1.0f) * cellSize;
-                // Through a wall only at a price no path around one reaches, so that a goal
-                // walled in (or opened later by a breakable) still ranks runs by how near they
-                // come. An open door's bars are out of the way.
-                const bool doorOpen = door_[j] != 0 && (door_[j] & ~opened) == 0;
-                const bool blocked = (cells_[j] == Solid && !doorOpen) || cells_[j] == Hazard;
-                const float price = blocked                  ? kThroughWall
+                const bool diagonal = dx != 0 && dy != 0;
+                const float step = (diagonal ? 1.4142136f : 1.0f) * cellSize;
+                // Nor round a corner diagonally between two walls that touch there.
+                const bool cut = diagonal && (blocked(std::size_t(index(nx, y))) ||
+                                              blocked(std::size_t(index(x, ny))));
+                const float price = blocked(j) || cut        ? kThroughWall
                                     : cells_[j] == Breakable ? kThroughBreakable
                                                              : cost_[j];
                 const float next = d + step * price;
@@ -300,7 +310,7 @@ float ProgressField::distance(Vec2 p, std::uint32_t opened) const {
     auto free = [&](int cx, int cy) {
         const std::size_t i = std::size_t(index(cx, cy));
         const bool doorOpen = door_[i] != 0 && (door_[i] & ~opened) == 0;
-        return (cells_[i] != Solid || doorOpen) && cells_[i] != Hazard;
+        return (cells_[i] != Solid || doorOpen) && cells_[i] != Hazard && !tooClose_[i];
     };
     if (free(x, y)) return field[std::size_t(index(x, y))];
     // A centre that the grid puts inside a wall's edge takes its free neighbour's distance.

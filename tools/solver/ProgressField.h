@@ -58,6 +58,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<std::uint8_t> door_, key_;      // per cell: the doors' bars, the keys' zones (bits)
     std::vector<float> cost_;                   // per cell: the price of a metre through it
+    std::vector<std::uint8_t> tooClose_;        // per cell: touching a wall
     std::vector<std::vector<float>> distance_;  // per set of open doors
 };
 

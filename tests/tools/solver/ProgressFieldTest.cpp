@@ -70,6 +70,19 @@ TEST(ProgressField, MeasuresTheWayToTheGoalAlongTheFreeSpace) {
     // A goal walled in is reached only through a wall: far, but still ranked.
     EXPECT_GE(caged, solver::ProgressField::walledOff);
     EXPECT_LT(caged, solver::ProgressField::unreachable);
+    // Nor is a chink a way through: two walls that meet only at a corner, or leave a gap of a
+    // few centimetres, cage the goal as well as one.
+    for (const char* upper :
+         {"[19, 6], \"components\": [{\"type\": \"BoxCollider\", \"size\": [1, 4]}]",
+          "[18.05, 6.05], \"components\": [{\"type\": \"BoxCollider\", \"size\": [1, 3.9]}]"}) {
+        std::string chink = stage(5, "wall", false);
+        chink.resize(chink.size() - 2);
+        chink += R"(, {"name": "CageLow", "tag": "wall", "position": [18, 2], "components": [
+            {"type": "BoxCollider", "size": [1, 4]}]},
+          {"name": "CageHigh", "tag": "wall", "position": )" +
+                 std::string(upper) + "}]}";
+        EXPECT_GE(distanceFrom(chink, behind), solver::ProgressField::walledOff) << upper;
+    }
     // In the goal, nothing to go; outside the grid, no distance.
     EXPECT_EQ(distanceFrom(stage(5, "wall", false), {20, 1}), 0.0f);
     EXPECT_EQ(distanceFrom(stage(5, "wall", false), {200, 1}), solver::ProgressField::unreachable);
