@@ -21,6 +21,9 @@ constexpr int kHumanFrames = 8;
 constexpr int kSolverFrames = 5;
 // How far ahead the ranking looks along a run's velocity, s.
 constexpr float kLookAhead = 0.3f;
+// A pass stalls when no run has come this much closer to the goal in this many frames.
+constexpr float kGain = 0.5f;
+constexpr std::int64_t kStallFrames = 150;
 
 // A small hash for the ranking's noise: the same seed, pass and slot give the same noise.
 float noise(std::uint64_t seed, int pass, std::size_t slot) {
@@ -42,9 +45,10 @@ BeamSearch::BeamSearch(StageSim& sim, Workers& workers, const ProgressField& fie
                        Settings settings)
     : sim_(sim), workers_(workers), field_(field), settings_(settings) {}
 
-std::vector<Segment> BeamSearch::choices() const {
+std::vector<Segment> BeamSearch::choices(int stall) const {
     std::vector<Segment> out;
-    const int frames = settings_.human ? kHumanFrames : kSolverFrames;
+    const int frames = std::min(Segment::maxLength,
+                                (settings_.human ? kHumanFrames : kSolverFrames) * (1 + stall));
     // The lift held, let go, or (the solver only) tapped every other frame to hover.
     const int lifts = settings_.human ? 2 : 3;
     for (int lift = 0; lift < lifts; ++lift)
@@ -86,9 +90,12 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
                       const std::function<void(const Progress&)>& report) {
     if (!workers_.restart(error)) return false;
     std::vector<Kept> beam{{Timeline(sim_.firstFrame())}};
-    const std::vector<Segment> options = choices();
     double lastReport = 0;
+    float closest = ProgressField::unreachable;
+    std::int64_t frame = sim_.firstFrame(), gained = frame;
     for (int round = 0; !beam.empty(); ++round) {
+        const int stall = int(std::min<std::int64_t>(2, (frame - gained) / kStallFrames));
+        const std::vector<Segment> options = choices(stall);
         const double elapsed = now() - started_;
         if (elapsed > settings_.seconds) {
             result.outOfTime = true;
@@ -129,6 +136,11 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
             }
             if (o.end.phase != RunState::Phase::Flying) continue;
             const float d = field_.distance(o.end.position, o.end.opened);
+            frame = std::max(frame, o.end.frame);
+            if (d < closest - kGain) {
+                closest = d;
+                gained = o.end.frame;
+            }
             if (!result.cleared && d < result.bestDistance) {
                 result.bestDistance = d;
                 result.end = o.end;
