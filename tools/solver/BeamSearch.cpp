@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace solver {
@@ -20,6 +21,9 @@ constexpr int kHumanFrames = 8;
 constexpr int kSolverFrames = 5;
 // How far ahead the ranking looks along a run's velocity, s.
 constexpr float kLookAhead = 0.3f;
+// A pass stalls when no run has come this much closer to the goal in this many frames.
+constexpr float kGain = 0.5f;
+constexpr std::int64_t kStallFrames = 150;
 
 // A small hash for the ranking's noise: the same seed, pass and slot give the same noise.
 float noise(std::uint64_t seed, int pass, std::size_t slot) {
@@ -41,9 +45,10 @@ BeamSearch::BeamSearch(StageSim& sim, Workers& workers, const ProgressField& fie
                        Settings settings)
     : sim_(sim), workers_(workers), field_(field), settings_(settings) {}
 
-std::vector<Segment> BeamSearch::choices() const {
+std::vector<Segment> BeamSearch::choices(int stall) const {
     std::vector<Segment> out;
-    const int frames = settings_.human ? kHumanFrames : kSolverFrames;
+    const int frames = std::min(Segment::maxLength,
+                                (settings_.human ? kHumanFrames : kSolverFrames) * (1 + stall));
     // The lift held, let go, or (the solver only) tapped every other frame to hover.
     const int lifts = settings_.human ? 2 : 3;
     for (int lift = 0; lift < lifts; ++lift)
@@ -58,8 +63,8 @@ std::vector<Segment> BeamSearch::choices() const {
 }
 
 float BeamSearch::score(const RunState& s, int pass, std::size_t slot) const {
-    const float here = field_.distance(s.position);
-    const float ahead = field_.distance(s.position + s.velocity * kLookAhead);
+    const float here = field_.distance(s.position, s.opened);
+    const float ahead = field_.distance(s.position + s.velocity * kLookAhead, s.opened);
     float value = 0.5f * (here + std::min(ahead, here + 5.0f));
     if (s.stuck > 0) value += 2.0f;
     if (pass > 0) value += 0.4f * noise(settings_.seed, pass, slot);
@@ -72,7 +77,7 @@ bool BeamSearch::run(Result& result, std::string& error,
     result = Result{};
     result.timeline = Timeline(sim_.firstFrame());
     result.end = sim_.state();
-    result.bestDistance = field_.distance(result.end.position);
+    result.bestDistance = field_.distance(result.end.position, result.end.opened);
     const std::vector<int>& w = settings_.widths;
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (!pass(int(i), w[i], result, error, report)) return false;
@@ -85,9 +90,12 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
                       const std::function<void(const Progress&)>& report) {
     if (!workers_.restart(error)) return false;
     std::vector<Kept> beam{{Timeline(sim_.firstFrame())}};
-    const std::vector<Segment> options = choices();
     double lastReport = 0;
+    float closest = ProgressField::unreachable;
+    std::int64_t frame = sim_.firstFrame(), gained = frame;
     for (int round = 0; !beam.empty(); ++round) {
+        const int stall = int(std::min<std::int64_t>(2, (frame - gained) / kStallFrames));
+        const std::vector<Segment> options = choices(stall);
         const double elapsed = now() - started_;
         if (elapsed > settings_.seconds) {
             result.outOfTime = true;
@@ -127,7 +135,12 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
                 continue;
             }
             if (o.end.phase != RunState::Phase::Flying) continue;
-            const float d = field_.distance(o.end.position);
+            const float d = field_.distance(o.end.position, o.end.opened);
+            frame = std::max(frame, o.end.frame);
+            if (d < closest - kGain) {
+                closest = d;
+                gained = o.end.frame;
+            }
             if (!result.cleared && d < result.bestDistance) {
                 result.bestDistance = d;
                 result.end = o.end;
@@ -153,20 +166,28 @@ bool BeamSearch::pass(int index, int width, Result& result, std::string& error,
         }
         if (cleared) return true;
 
-        // The best-ranked of each small box of position and velocity, so that the beam does
-        // not fill with copies of one run.
+        // The best-ranked of each small box of position, velocity and doors opened, so that
+        // the beam does not fill with copies of one run; and no more than a share of the beam
+        // in one 2 m cell, so that one corridor does not fill it while another way may be the
+        // one that leads on.
         std::sort(ranked.begin(), ranked.end());
-        std::map<std::tuple<int, int, int, int>, bool> taken;
+        std::set<std::tuple<int, int, int, int, std::uint32_t>> taken;
+        std::map<std::tuple<int, int, std::uint32_t>, int> inCell;
+        const int perCell = std::max(2, width / 4);
         std::vector<int> nextFrom;
         std::vector<Segment> nextSegments;
         std::vector<Kept> next;
         for (const auto& [value, i] : ranked) {
             if (int(next.size()) >= width) break;
             const RunState& s = outcomes[i].end;
-            const auto box = std::make_tuple(
-                int(std::floor(s.position.x / 0.4f)), int(std::floor(s.position.y / 0.4f)),
-                int(std::floor(s.velocity.x / 1.0f)), int(std::floor(s.velocity.y / 1.0f)));
-            if (!taken.emplace(box, true).second) continue;
+            const auto box = std::make_tuple(int(std::floor(s.position.x / 0.4f)),
+                                             int(std::floor(s.position.y / 0.4f)),
+                                             int(std::floor(s.velocity.x / 1.0f)),
+                                             int(std::floor(s.velocity.y / 1.0f)), s.opened);
+            const auto cell = std::make_tuple(int(std::floor(s.position.x / 2.0f)),
+                                              int(std::floor(s.position.y / 2.0f)), s.opened);
+            if (inCell[cell] >= perCell || !taken.insert(box).second) continue;
+            ++inCell[cell];
             nextFrom.push_back(from[i]);
             nextSegments.push_back(segments[i]);
             next.push_back({timelineOf(i)});

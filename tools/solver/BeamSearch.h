@@ -16,8 +16,11 @@ namespace solver {
 // points ranked by how far the goal still is along the stage's free space (ProgressField), the
 // best few kept, the rest dropped with the runs that died, stuck or ran out of time. A run that
 // reaches the goal ends its pass: every run of a round is as old as the others, so none of
-// the pass can reach it sooner. A second, wider pass follows (rarely more than a tenth of a
-// second better; a third would cost as much again as both); the best clear wins.
+// the pass can reach it sooner. While no run of the pass has come closer for a few seconds of
+// the game, the segments grow to two and then three times their length (every run at once, so
+// they stay as old as each other): short moves that only rock a run against a balloon or in a
+// corner give way to ones that carry it through. A second, wider pass follows (rarely more than a
+// tenth of a second better; a third would cost as much again as both); the best clear wins.
 class BeamSearch {
 public:
     struct Settings {
@@ -53,8 +56,9 @@ public:
     bool run(Result& result, std::string& error,
              const std::function<void(const Progress&)>& report);
 
-    // The segments a kept point may try next.
-    std::vector<Segment> choices() const;
+    // The segments a kept point may try next; `stall` (0, 1, 2) lengthens them while the pass
+    // makes no progress.
+    std::vector<Segment> choices(int stall = 0) const;
 
 private:
     float score(const RunState& s, int pass, std::size_t slot) const;

@@ -69,6 +69,7 @@ bool StageSim::open(const std::string& scene, const std::filesystem::path& scene
         return false;
     }
     firstFrame_ = engine.time().frameCount() + 1;
+    doors_ = findDoors(*s);
     lookAround();
     sawNew_ = false;
     return true;
@@ -118,6 +119,8 @@ RunState StageSim::state() const {
     s.velocity = body_->velocity();
     s.remaining = start_->Timer;
     s.stuck = stuck_ ? stuck_->stuckTimer : 0.0f;
+    for (std::size_t k = 0; k < doors_.size(); ++k)
+        if (doors_[k].open()) s.opened |= 1u << k;
     if (goal_->GameClear)
         s.phase = RunState::Phase::Goal;
     else if (goal_->MovePossible == 0 || start_->Timer <= 0)

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "Control.h"
+#include "Doors.h"
 #include "host/GameSession.h"
 #include "host/RunOptions.h"
 #include "platform/core/Vec2.h"
@@ -28,8 +30,9 @@ struct RunState {
     Phase phase = Phase::Flying;
     std::int64_t frame = 0;  // frames run, as the engine counts them
     platform::Vec2 position, velocity;
-    float remaining = 0;  // the run timer, s
-    float stuck = 0;      // how long the stuck detector has seen the character wedged, s
+    float remaining = 0;       // the run timer, s
+    float stuck = 0;           // how long the stuck detector has seen the character wedged, s
+    std::uint32_t opened = 0;  // the stage's doors opened so far, a bit each (Doors.h)
 };
 
 // One stage played in this process the way `skyrotor --headless` plays it: the headless
@@ -60,6 +63,7 @@ public:
 
     platform::Scene& scene() const;
     const PlayerControl& player() const { return *player_; }
+    const std::vector<Door>& doors() const { return doors_; }
 
 private:
     void lookAround();
@@ -74,6 +78,7 @@ private:
     std::int64_t firstFrame_ = 0;
     std::size_t index_ = 0;  // controls played so far
     Control last_;
+    std::vector<Door> doors_;
     std::unordered_set<const platform::SceneObject*> seen_;
     bool sawNew_ = false;
 };

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     }
     solver::ProgressField field;
     const Clear* goal = sim.scene().findComponent<Clear>();
-    field.build(sim.scene(), goal->object(), characterRadius(sim.player()));
+    field.build(sim.scene(), goal->object(), characterRadius(sim.player()), sim.doors());
     if (field.distance(sim.state().position) >= solver::ProgressField::walledOff)
         std::printf("%s: no free path from the start to the goal; searching anyway\n",
                     options.scene.c_str());
