@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #if defined(__GLIBC__)
@@ -83,7 +84,7 @@ long SoakRun::residentKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
     return 0;
 }
 
@@ -115,9 +116,9 @@ std::string SoakRun::unshippedScene(const std::string& error) const {
 }
 
 void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t window) {
-    // The first window warms up: each scene's first visit, the menu's first return, the first
-    // goal's save and the first capture make what is then kept and reused for the rest of the
-    // run. The window after it is what the end is held to.
+    // The first window warms up: each scene's first visit, the first goal's save and the first
+    // capture make what is then kept and reused for the rest of the run. The window after it is
+    // what the end is held to.
     if (window <= 0 || samples.empty() || samples.back().minute < 3 * window) return;
     const std::int64_t lastFrom = samples.back().minute - window;
     for (auto& [name, scene] : figures_.scenes) {
@@ -157,8 +158,15 @@ int SoakRun::run() {
     }
     // The session's options outlive every session: a player who taps EXIT starts the game
     // again, on the same data path, in the scene the game opens in.
+    // A session starts in the menu, as the game does, and the player goes from it to the first
+    // scene of the run: what the menu leaves held is then held from the first minute, not from
+    // its first visit hours in (the pause menu's quit), which would look like growth.
+    std::error_code ec;
+    const bool fromTheMenu =
+        options_.scenes.front() != "Menu" &&
+        std::filesystem::is_regular_file(options_.assets / "Scenes" / "Menu.json", ec);
     host::RunOptions runOptions;
-    runOptions.scene = options_.scenes.front();
+    runOptions.scene = fromTheMenu ? "Menu" : options_.scenes.front();
     runOptions.headless = true;
     runOptions.seed = options_.seed;
     runOptions.dataDir = options_.dataDir;
@@ -200,10 +208,10 @@ int SoakRun::run() {
     SoakPlayer player(options_.seed, options_.width, options_.height);
     // The visits have their own numbers, so that changing the player's habits keeps the tour.
     platform::Random visits(options_.seed ^ 0x5eed5eedULL);
-    std::size_t visiting = 0;
+    std::size_t visiting = fromTheMenu ? options_.scenes.size() - 1 : 0;
     const int longestVisit = int(std::max<std::int64_t>(1, framesOf(options_.visitMinutes)));
     auto visit = [&] { return visits.rangeInt(std::max(1, longestVisit * 3 / 8), longestVisit); };
-    std::int64_t nextVisit = 1 + visit();
+    std::int64_t nextVisit = fromTheMenu ? 1 : 1 + visit();
 
     const std::int64_t total = framesOf(options_.minutes);
     const std::int64_t warmEnd = framesOf(options_.warmupMinutes);
