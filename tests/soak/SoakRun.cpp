@@ -17,6 +17,10 @@
 #include "host/RunOptions.h"
 #include "host/StateHash.h"
 #include "platform/app/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -33,6 +37,32 @@ long median(std::vector<long> values) {
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
                      values.end());
     return values[values.size() / 2];
+}
+
+// A capture of the scene on (the menu) into the data path, made the way the game's capture
+// button makes one: the image and font libraries, which a headless run opens at its first capture
+// only, are then in from the first minute. False when it could not be made; a scene without a
+// camera has nothing to capture.
+bool captureOnce(platform::Engine& engine) {
+    platform::Renderer* renderer = engine.service<platform::Renderer>();
+    platform::Camera* camera = platform::Camera::findMain(*engine.scene());
+    if (!camera) return true;
+    if (!renderer) return false;
+    constexpr int width = 64, height = 36;
+    std::unique_ptr<platform::RenderTarget> target = renderer->createRenderTarget(width, height);
+    if (!target) return false;
+    camera->setTarget(target.get());
+    renderer->setActiveTarget(target.get());
+    renderer->renderCamera(*camera);
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+    const bool written =
+        renderer->readPixels(0, 0, width, height, platform::PixelFormat::Rgb24, pixels) &&
+        platform::writePng(engine.dataPath() / "soak-first-capture.png", width, height, pixels,
+                           error);
+    camera->setTarget(nullptr);
+    renderer->setActiveTarget(nullptr);
+    return written;
 }
 
 }  // namespace
@@ -84,7 +114,7 @@ long SoakRun::residentKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
 }
 
@@ -122,6 +152,12 @@ void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t windo
     if (window <= 0 || samples.empty() || samples.back().minute < 3 * window) return;
     const std::int64_t lastFrom = samples.back().minute - window;
     for (auto& [name, scene] : figures_.scenes) {
+        // A scene the game's own buttons reach on the way (the menu from a stage's pause menu)
+        // is judged in the runs that play it: here its memory depends on the way it was
+        // reached (from the stage, whose reading the loader keeps, or from a new start).
+        if (std::find(options_.scenes.begin(), options_.scenes.end(), name) ==
+            options_.scenes.end())
+            continue;
         std::vector<long> rssWarm, rssLast, heapWarm, heapLast;
         for (const Sample& s : samples) {
             if (s.scene != &scene) continue;
@@ -204,6 +240,8 @@ int SoakRun::run() {
         return true;
     };
     if (!startSession()) return 1;
+    if (!options_.draw && !captureOnce(session->engine()))
+        problem("the first capture, at the start, could not be made");
 
     SoakPlayer player(options_.seed, options_.width, options_.height);
     // The visits have their own numbers, so that changing the player's habits keeps the tour.
