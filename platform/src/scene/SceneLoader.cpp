@@ -34,7 +34,7 @@ struct SceneLoader::Impl {
 
     // A scene file's checked contents, read once and built again for every later load of the
     // same text (a stage played again, the menu come back to). They hold while the names they
-    // were checked against do. Only the files of the last few loads are kept, the last first:
+    // were checked against do. Only the files of the last two loads are kept, the last first:
     // the menu's alone is a megabyte, and a session through every stage would hold them all.
     struct ReadScene {
         std::string label;
@@ -43,7 +43,7 @@ struct SceneLoader::Impl {
         std::array<std::string, ProjectSettings::layerCount> layers;
         SceneFileSpec spec;
     };
-    static constexpr std::size_t scenesKept = 3;
+    static constexpr std::size_t scenesKept = 2;
     const SceneFileSpec& read(std::string_view text, std::string_view label) {
         const ProjectSettings& settings = context.projectSettings();
         auto it = std::find_if(readScenes.begin(), readScenes.end(),

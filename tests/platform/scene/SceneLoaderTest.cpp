@@ -274,10 +274,10 @@ TEST_F(SceneFiles, ALoadAgainBuildsAFreshSceneAndHearsChangedNames) {
     EXPECT_EQ(moved->findPath("Wall")->layer(), 3);
 }
 
-// Only the readings of the last three loads are kept: a session through many stages from the menu
-// holds the menu and the last stages played, not every scene it ever visited.
+// Only the readings of the last two loads are kept: a session through many stages from the menu
+// holds the menu and the stage played from it, not every scene it ever visited.
 TEST_F(SceneFiles, OnlyTheLastLoadsScenesAreKeptForALoadAgain) {
-    for (const char* name : {"Menu", "Stage_1", "Stage_2", "Stage_3", "Stage_4"})
+    for (const char* name : {"Menu", "Stage_1", "Stage_2", "Stage_3"})
         writeScene(name, std::string(R"json({"objects": [{"name": ")json") + name + "\"}]}");
     writeScene("Broken", "not JSON");
     auto label = [](const char* name) { return std::string("Assets/Scenes/") + name + ".json"; };
@@ -288,13 +288,12 @@ TEST_F(SceneFiles, OnlyTheLastLoadsScenesAreKeptForALoadAgain) {
     const std::vector<Step> tour = {
         {"Menu", {"Menu"}},
         {"Stage_1", {"Stage_1", "Menu"}},
+        {"Stage_1", {"Stage_1", "Menu"}},
         {"Menu", {"Menu", "Stage_1"}},
-        {"Stage_2", {"Stage_2", "Menu", "Stage_1"}},
-        {"Menu", {"Menu", "Stage_2", "Stage_1"}},
-        {"Stage_3", {"Stage_3", "Menu", "Stage_2"}},
-        {"Broken", {"Stage_3", "Menu", "Stage_2"}},
-        {"Stage_4", {"Stage_4", "Stage_3", "Menu"}},
-        {"Stage_1", {"Stage_1", "Stage_4", "Stage_3"}},
+        {"Stage_2", {"Stage_2", "Menu"}},
+        {"Broken", {"Stage_2", "Menu"}},
+        {"Stage_3", {"Stage_3", "Stage_2"}},
+        {"Menu", {"Menu", "Stage_3"}},
     };
     for (const Step& step : tour) {
         std::string error;
