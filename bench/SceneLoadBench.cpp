@@ -6,9 +6,9 @@
 #include "FlownStage.h"
 
 // Scene loads as a player makes them, the game's components live: from the menu to a stage and
-// back. The loader keeps the readings of the last few scene files, so the menu and a stage
-// played again are built without reading their files again; a tour through every stage from the
-// menu reads each stage anew and the menu (a megabyte of it read) not.
+// back. The loader keeps the readings of the first scene file and the last other, so the menu and a
+// stage played again are built without reading their files again; a tour through every stage from
+// the menu reads each stage anew and the menu (a megabyte of it read) not.
 namespace {
 
 void loads(benchmark::State& state, const std::vector<std::string>& stages) {

@@ -34,8 +34,9 @@ struct SceneLoader::Impl {
 
     // A scene file's checked contents, read once and built again for every later load of the
     // same text (a stage played again, the menu come back to). They hold while the names they
-    // were checked against do. Only the files of the last two loads are kept, the last first:
-    // the menu's alone is a megabyte, and a session through every stage would hold them all.
+    // were checked against do. Two are kept: the first file read, where the session started and
+    // comes back to (the menu, whose reading alone is a megabyte), and the last other one. With
+    // more, what a session holds would depend on the scenes it went through.
     struct ReadScene {
         std::string label;
         std::string text;
@@ -43,7 +44,6 @@ struct SceneLoader::Impl {
         std::array<std::string, ProjectSettings::layerCount> layers;
         SceneFileSpec spec;
     };
-    static constexpr std::size_t scenesKept = 2;
     const SceneFileSpec& read(std::string_view text, std::string_view label) {
         const ProjectSettings& settings = context.projectSettings();
         auto it = std::find_if(readScenes.begin(), readScenes.end(),
@@ -56,15 +56,18 @@ struct SceneLoader::Impl {
         }
         SceneFileReader reader(context.registry(), settings);
         SceneFileSpec spec = reader.readScene(text, std::string(label));
+        if (firstLabel.empty()) firstLabel = label;
         readScenes.push_front({std::string(label), std::string(text), settings.tags,
                                settings.layers, std::move(spec)});
-        while (readScenes.size() > scenesKept) readScenes.pop_back();
+        for (auto r = std::next(readScenes.begin()); r != readScenes.end();)
+            r = r->label == firstLabel ? std::next(r) : readScenes.erase(r);
         return readScenes.front().spec;
     }
 
     SceneContext& context;
     TemplateLibrary templates;
     std::list<ReadScene> readScenes;  // the last loaded first
+    std::string firstLabel;
     std::unique_ptr<Scene> stagingScene;
 };
 

@@ -274,9 +274,9 @@ TEST_F(SceneFiles, ALoadAgainBuildsAFreshSceneAndHearsChangedNames) {
     EXPECT_EQ(moved->findPath("Wall")->layer(), 3);
 }
 
-// Only the readings of the last two loads are kept: a session through many stages from the menu
-// holds the menu and the stage played from it, not every scene it ever visited.
-TEST_F(SceneFiles, OnlyTheLastLoadsScenesAreKeptForALoadAgain) {
+// Two readings are kept: the first scene read (the menu a session starts in and comes back to)
+// and the last other one. A session through many stages holds the same whichever it went through.
+TEST_F(SceneFiles, OnlyTheFirstAndTheLastScenesAreKeptForALoadAgain) {
     for (const char* name : {"Menu", "Stage_1", "Stage_2", "Stage_3"})
         writeScene(name, std::string(R"json({"objects": [{"name": ")json") + name + "\"}]}");
     writeScene("Broken", "not JSON");
@@ -286,14 +286,16 @@ TEST_F(SceneFiles, OnlyTheLastLoadsScenesAreKeptForALoadAgain) {
         std::vector<const char*> kept;  // the last loaded first
     };
     const std::vector<Step> tour = {
+        {"Broken", {}},
         {"Menu", {"Menu"}},
         {"Stage_1", {"Stage_1", "Menu"}},
         {"Stage_1", {"Stage_1", "Menu"}},
         {"Menu", {"Menu", "Stage_1"}},
         {"Stage_2", {"Stage_2", "Menu"}},
         {"Broken", {"Stage_2", "Menu"}},
-        {"Stage_3", {"Stage_3", "Stage_2"}},
-        {"Menu", {"Menu", "Stage_3"}},
+        {"Stage_3", {"Stage_3", "Menu"}},
+        {"Stage_1", {"Stage_1", "Menu"}},
+        {"Menu", {"Menu", "Stage_1"}},
     };
     for (const Step& step : tour) {
         std::string error;

@@ -42,7 +42,8 @@ public:
     std::unique_ptr<Scene> loadSceneText(std::string_view text, std::string_view sceneName,
                                          std::string_view fileLabel, std::string& error);
     // The scene files whose checked reading is kept for a load again, by label, the last loaded
-    // first: those of the last two loads (the menu and the stage played from it).
+    // first: the first one this loader read (the menu a session starts in and comes back to) and
+    // the last other one (the stage played from it).
     std::vector<std::string> keptSceneFiles() const;
     // Copies the template Assets/Templates/<name>.json into a scene at the top level, at a
     // position, with rotation 0 (the root's children keep theirs). When the scene is live the
