@@ -22,6 +22,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Advertising.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ bool captureOnce(platform::Engine& engine) {
     camera->setTarget(nullptr);
     renderer->setActiveTarget(nullptr);
     return written;
+}
+
+bool adCardShown(platform::Engine& engine) {
+    const platform::Advertising* ads = engine.service<platform::Advertising>();
+    if (!ads) return false;
+    const platform::AdScreen screen = ads->screen();
+    return screen.cardShown || screen.inspectorShown;
 }
 
 }  // namespace
@@ -125,6 +133,15 @@ long SoakRun::heapInUseKb() {
 #else
     return 0;
 #endif
+}
+
+std::vector<std::string> SoakRun::shippedScenes(const std::filesystem::path& assets) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "Scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void SoakRun::problem(std::string text) {
@@ -201,6 +218,7 @@ int SoakRun::run() {
     const bool fromTheMenu =
         options_.scenes.front() != "Menu" &&
         std::filesystem::is_regular_file(options_.assets / "Scenes" / "Menu.json", ec);
+    const std::vector<std::string> shipped = shippedScenes(options_.assets);
     host::RunOptions runOptions;
     runOptions.scene = fromTheMenu ? "Menu" : options_.scenes.front();
     runOptions.headless = true;
@@ -234,6 +252,16 @@ int SoakRun::run() {
         // is emptied after every frame so that it does not grow.
         log.setEchoToStderr(false);
         log.startCapture();
+        // The loader keeps every template it read, a set as large as Assets/Templates: each
+        // shipped scene is loaded once first, so that what a scene's first visit would add
+        // hours in is held from the start and not taken for growth.
+        std::string error;
+        for (const std::string& name : shipped)
+            if (name != runOptions.scene && !engine.loadSceneNow(name, error))
+                problem("the first load of " + name + " failed: " + error);
+        if (engine.scene()->name() != runOptions.scene &&
+            !engine.loadSceneNow(runOptions.scene, error))
+            problem("the first load of " + runOptions.scene + " failed: " + error);
         if (options_.draw) session->drawEveryFrame();
         loaded(*engine.scene());
         engine.onSceneLoaded(nullptr, loaded);
@@ -264,11 +292,16 @@ int SoakRun::run() {
     // game's heap.
     samples.reserve(std::size_t(total / framesPerMinute) + 1);
     figures_.rssStartKb = figures_.rssPeakKb = settledResidentKb();
+    std::int64_t lastAdFrame = -framesPerMinute;
     for (std::int64_t frame = 1; frame <= total; ++frame) {
         platform::Engine& engine = session->engine();
         platform::Log& log = engine.log();
-        // Scenes change the way the game's own buttons change them: never while paused.
-        if (frame >= nextVisit && engine.time().timeScale() != 0.0f) {
+        // Scenes change the way the game's own buttons change them: never while paused, nor
+        // while an ad's card covers them or in the second after it, when the game's own action
+        // after the ad (the stage's reset, the next stage, the menu) is still to come.
+        if (adCardShown(engine)) lastAdFrame = frame;
+        if (frame >= nextVisit && engine.time().timeScale() != 0.0f &&
+            frame > lastAdFrame + framesPerMinute / 60) {
             nextVisit = frame + visit();
             visiting = (visiting + 1) % options_.scenes.size();
             engine.loadScene(options_.scenes[visiting]);

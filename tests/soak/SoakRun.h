@@ -105,6 +105,8 @@ public:
     static long settledResidentKb();
     // Bytes allocated and not yet freed on the C heap, in KiB; 0 when the C library cannot say.
     static long heapInUseKb();
+    // The scenes in assets/Scenes, by name, sorted.
+    static std::vector<std::string> shippedScenes(const std::filesystem::path& assets);
 
 private:
     struct Stage;
