@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #if defined(__GLIBC__)
@@ -16,7 +17,12 @@
 #include "host/RunOptions.h"
 #include "host/StateHash.h"
 #include "platform/app/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Advertising.h"
 
 namespace {
 
@@ -32,6 +38,39 @@ long median(std::vector<long> values) {
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
                      values.end());
     return values[values.size() / 2];
+}
+
+// A capture of the scene on (the menu) into the data path, made the way the game's capture
+// button makes one: the image and font libraries, which a headless run opens at its first capture
+// only, are then in from the first minute. False when it could not be made; a scene without a
+// camera has nothing to capture.
+bool captureOnce(platform::Engine& engine) {
+    platform::Renderer* renderer = engine.service<platform::Renderer>();
+    platform::Camera* camera = platform::Camera::findMain(*engine.scene());
+    if (!camera) return true;
+    if (!renderer) return false;
+    constexpr int width = 64, height = 36;
+    std::unique_ptr<platform::RenderTarget> target = renderer->createRenderTarget(width, height);
+    if (!target) return false;
+    camera->setTarget(target.get());
+    renderer->setActiveTarget(target.get());
+    renderer->renderCamera(*camera);
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+    const bool written =
+        renderer->readPixels(0, 0, width, height, platform::PixelFormat::Rgb24, pixels) &&
+        platform::writePng(engine.dataPath() / "soak-first-capture.png", width, height, pixels,
+                           error);
+    camera->setTarget(nullptr);
+    renderer->setActiveTarget(nullptr);
+    return written;
+}
+
+bool adCardShown(platform::Engine& engine) {
+    const platform::Advertising* ads = engine.service<platform::Advertising>();
+    if (!ads) return false;
+    const platform::AdScreen screen = ads->screen();
+    return screen.cardShown || screen.inspectorShown;
 }
 
 }  // namespace
@@ -96,6 +135,15 @@ long SoakRun::heapInUseKb() {
 #endif
 }
 
+std::vector<std::string> SoakRun::shippedScenes(const std::filesystem::path& assets) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "Scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void SoakRun::problem(std::string text) {
     if (figures_.problems.size() < problemsKept) figures_.problems.push_back(std::move(text));
     ++figures_.problemCount;
@@ -115,12 +163,18 @@ std::string SoakRun::unshippedScene(const std::string& error) const {
 }
 
 void SoakRun::judgeMemory(const std::vector<Sample>& samples, std::int64_t window) {
-    // The first window warms up: each scene's first visit, the menu's first return, the first
-    // goal's save and the first capture make what is then kept and reused for the rest of the
-    // run. The window after it is what the end is held to.
+    // The first window warms up: each scene's first visit, the first goal's save and the first
+    // capture make what is then kept and reused for the rest of the run. The window after it is
+    // what the end is held to.
     if (window <= 0 || samples.empty() || samples.back().minute < 3 * window) return;
     const std::int64_t lastFrom = samples.back().minute - window;
     for (auto& [name, scene] : figures_.scenes) {
+        // A scene the game's own buttons reach on the way (the menu from a stage's pause menu)
+        // is judged in the runs that play it: here its memory depends on the way it was
+        // reached (from the stage, whose reading the loader keeps, or from a new start).
+        if (std::find(options_.scenes.begin(), options_.scenes.end(), name) ==
+            options_.scenes.end())
+            continue;
         std::vector<long> rssWarm, rssLast, heapWarm, heapLast;
         for (const Sample& s : samples) {
             if (s.scene != &scene) continue;
@@ -157,8 +211,16 @@ int SoakRun::run() {
     }
     // The session's options outlive every session: a player who taps EXIT starts the game
     // again, on the same data path, in the scene the game opens in.
+    // A session starts in the menu, as the game does, and the player goes from it to the first
+    // scene of the run: what the menu leaves held is then held from the first minute, not from
+    // its first visit hours in (the pause menu's quit), which would look like growth.
+    std::error_code ec;
+    const bool fromTheMenu =
+        options_.scenes.front() != "Menu" &&
+        std::filesystem::is_regular_file(options_.assets / "Scenes" / "Menu.json", ec);
+    const std::vector<std::string> shipped = shippedScenes(options_.assets);
     host::RunOptions runOptions;
-    runOptions.scene = options_.scenes.front();
+    runOptions.scene = fromTheMenu ? "Menu" : options_.scenes.front();
     runOptions.headless = true;
     runOptions.seed = options_.seed;
     runOptions.dataDir = options_.dataDir;
@@ -190,20 +252,32 @@ int SoakRun::run() {
         // is emptied after every frame so that it does not grow.
         log.setEchoToStderr(false);
         log.startCapture();
+        // The loader keeps every template it read, a set as large as Assets/Templates: each
+        // shipped scene is loaded once first, so that what a scene's first visit would add
+        // hours in is held from the start and not taken for growth.
+        std::string error;
+        for (const std::string& name : shipped)
+            if (name != runOptions.scene && !engine.loadSceneNow(name, error))
+                problem("the first load of " + name + " failed: " + error);
+        if (engine.scene()->name() != runOptions.scene &&
+            !engine.loadSceneNow(runOptions.scene, error))
+            problem("the first load of " + runOptions.scene + " failed: " + error);
         if (options_.draw) session->drawEveryFrame();
         loaded(*engine.scene());
         engine.onSceneLoaded(nullptr, loaded);
         return true;
     };
     if (!startSession()) return 1;
+    if (!options_.draw && !captureOnce(session->engine()))
+        problem("the first capture, at the start, could not be made");
 
     SoakPlayer player(options_.seed, options_.width, options_.height);
     // The visits have their own numbers, so that changing the player's habits keeps the tour.
     platform::Random visits(options_.seed ^ 0x5eed5eedULL);
-    std::size_t visiting = 0;
+    std::size_t visiting = fromTheMenu ? options_.scenes.size() - 1 : 0;
     const int longestVisit = int(std::max<std::int64_t>(1, framesOf(options_.visitMinutes)));
     auto visit = [&] { return visits.rangeInt(std::max(1, longestVisit * 3 / 8), longestVisit); };
-    std::int64_t nextVisit = 1 + visit();
+    std::int64_t nextVisit = fromTheMenu ? 1 : 1 + visit();
 
     const std::int64_t total = framesOf(options_.minutes);
     const std::int64_t warmEnd = framesOf(options_.warmupMinutes);
@@ -218,11 +292,16 @@ int SoakRun::run() {
     // game's heap.
     samples.reserve(std::size_t(total / framesPerMinute) + 1);
     figures_.rssStartKb = figures_.rssPeakKb = settledResidentKb();
+    std::int64_t lastAdFrame = -framesPerMinute;
     for (std::int64_t frame = 1; frame <= total; ++frame) {
         platform::Engine& engine = session->engine();
         platform::Log& log = engine.log();
-        // Scenes change the way the game's own buttons change them: never while paused.
-        if (frame >= nextVisit && engine.time().timeScale() != 0.0f) {
+        // Scenes change the way the game's own buttons change them: never while paused, nor
+        // while an ad's card covers them or in the second after it, when the game's own action
+        // after the ad (the stage's reset, the next stage, the menu) is still to come.
+        if (adCardShown(engine)) lastAdFrame = frame;
+        if (frame >= nextVisit && engine.time().timeScale() != 0.0f &&
+            frame > lastAdFrame + framesPerMinute / 60) {
             nextVisit = frame + visit();
             visiting = (visiting + 1) % options_.scenes.size();
             engine.loadScene(options_.scenes[visiting]);

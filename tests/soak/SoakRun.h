@@ -93,10 +93,11 @@ public:
     int run();
     const Figures& figures() const { return figures_; }
 
-    // The resident memory this process holds itself (RssAnon of /proc/self/status: heap, stacks,
-    // its own mappings), in KiB; 0 when unknown. The pages of the program and its libraries are
-    // left out: they are read in the first time a path runs (the menu's first visit, an hour
-    // in), are shared and can be dropped at any time, and are not memory the game keeps.
+    // The resident size of this process (VmRSS of /proc/self/status), in KiB; 0 when unknown.
+    // It counts the pages of the program and its libraries, read in the first time a path runs:
+    // a run starts in the menu and makes one capture first, so that those of the menu and of a
+    // capture's libraries are in from the start. Its anonymous part alone is too small a base:
+    // the heap's placement of blocks on pages moves it by 1-3% with the heap in use flat.
     static long residentKb();
     // The same once the C heap has given back the free pages it can: the allocator keeps or
     // returns the buffers of a capture freed a moment ago as it likes, which alone moves the
@@ -104,6 +105,8 @@ public:
     static long settledResidentKb();
     // Bytes allocated and not yet freed on the C heap, in KiB; 0 when the C library cannot say.
     static long heapInUseKb();
+    // The scenes in assets/Scenes, by name, sorted.
+    static std::vector<std::string> shippedScenes(const std::filesystem::path& assets);
 
 private:
     struct Stage;

@@ -50,15 +50,6 @@ std::vector<std::string> split(std::string_view text) {
     return parts;
 }
 
-std::vector<std::string> shippedScenes(const std::filesystem::path& assets) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "Scenes", ec))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 int usageError(const std::string& message) {
     std::fprintf(stderr, "skyrotor_soak: %s\n%s", message.c_str(), usage);
     return 2;
@@ -196,7 +187,7 @@ int main(int argc, char** argv) {
         if (!ok)
             return usageError("bad value for " + std::string(flag) + ": " + std::string(value));
     }
-    const std::vector<std::string> shipped = shippedScenes(options.assets);
+    const std::vector<std::string> shipped = SoakRun::shippedScenes(options.assets);
     if (options.scenes.empty()) options.scenes = shipped;
     // The soak asks only for shipped scenes, so that a load of one that is missing is the game's.
     for (const std::string& name : options.scenes)

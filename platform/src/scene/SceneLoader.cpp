@@ -1,7 +1,8 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,11 @@ struct SceneLoader::Impl {
 
     // A scene file's checked contents, read once and built again for every later load of the
     // same text (a stage played again, the menu come back to). They hold while the names they
-    // were checked against do.
+    // were checked against do. Two are kept: the first file read, where the session started and
+    // comes back to (the menu, whose reading alone is a megabyte), and the last other one. With
+    // more, what a session holds would depend on the scenes it went through.
     struct ReadScene {
+        std::string label;
         std::string text;
         std::vector<std::string> tags;
         std::array<std::string, ProjectSettings::layerCount> layers;
@@ -42,22 +46,28 @@ struct SceneLoader::Impl {
     };
     const SceneFileSpec& read(std::string_view text, std::string_view label) {
         const ProjectSettings& settings = context.projectSettings();
-        auto it = readScenes.find(label);
-        if (it != readScenes.end() && it->second.text == text && it->second.tags == settings.tags &&
-            it->second.layers == settings.layers)
-            return it->second.spec;
+        auto it = std::find_if(readScenes.begin(), readScenes.end(),
+                               [&](const ReadScene& r) { return r.label == label; });
+        if (it != readScenes.end()) {
+            readScenes.splice(readScenes.begin(), readScenes, it);
+            if (it->text == text && it->tags == settings.tags && it->layers == settings.layers)
+                return it->spec;
+            readScenes.pop_front();
+        }
         SceneFileReader reader(context.registry(), settings);
-        ReadScene fresh{std::string(text), settings.tags, settings.layers,
-                        reader.readScene(text, std::string(label))};
-        if (it == readScenes.end())
-            return readScenes.emplace(label, std::move(fresh)).first->second.spec;
-        it->second = std::move(fresh);
-        return it->second.spec;
+        SceneFileSpec spec = reader.readScene(text, std::string(label));
+        if (firstLabel.empty()) firstLabel = label;
+        readScenes.push_front({std::string(label), std::string(text), settings.tags,
+                               settings.layers, std::move(spec)});
+        for (auto r = std::next(readScenes.begin()); r != readScenes.end();)
+            r = r->label == firstLabel ? std::next(r) : readScenes.erase(r);
+        return readScenes.front().spec;
     }
 
     SceneContext& context;
     TemplateLibrary templates;
-    std::map<std::string, ReadScene, std::less<>> readScenes;  // by file label
+    std::list<ReadScene> readScenes;  // the last loaded first
+    std::string firstLabel;
     std::unique_ptr<Scene> stagingScene;
 };
 
@@ -90,6 +100,12 @@ std::unique_ptr<Scene> SceneLoader::loadScene(std::string_view name, std::string
     }
     return loadSceneFile(impl_->context.assetsPath() / "Scenes" / (std::string(name) + ".json"),
                          error);
+}
+
+std::vector<std::string> SceneLoader::keptSceneFiles() const {
+    std::vector<std::string> labels;
+    for (const auto& read : impl_->readScenes) labels.push_back(read.label);
+    return labels;
 }
 
 bool SceneLoader::sceneExists(std::string_view name) const {

@@ -274,5 +274,41 @@ TEST_F(SceneFiles, ALoadAgainBuildsAFreshSceneAndHearsChangedNames) {
     EXPECT_EQ(moved->findPath("Wall")->layer(), 3);
 }
 
+// Two readings are kept: the first scene read (the menu a session starts in and comes back to)
+// and the last other one. A session through many stages holds the same whichever it went through.
+TEST_F(SceneFiles, OnlyTheFirstAndTheLastScenesAreKeptForALoadAgain) {
+    for (const char* name : {"Menu", "Stage_1", "Stage_2", "Stage_3"})
+        writeScene(name, std::string(R"json({"objects": [{"name": ")json") + name + "\"}]}");
+    writeScene("Broken", "not JSON");
+    auto label = [](const char* name) { return std::string("Assets/Scenes/") + name + ".json"; };
+    struct Step {
+        const char* load;
+        std::vector<const char*> kept;  // the last loaded first
+    };
+    const std::vector<Step> tour = {
+        {"Broken", {}},
+        {"Menu", {"Menu"}},
+        {"Stage_1", {"Stage_1", "Menu"}},
+        {"Stage_1", {"Stage_1", "Menu"}},
+        {"Menu", {"Menu", "Stage_1"}},
+        {"Stage_2", {"Stage_2", "Menu"}},
+        {"Broken", {"Stage_2", "Menu"}},
+        {"Stage_3", {"Stage_3", "Menu"}},
+        {"Stage_1", {"Stage_1", "Menu"}},
+        {"Menu", {"Menu", "Stage_1"}},
+    };
+    for (const Step& step : tour) {
+        std::string error;
+        const bool loaded = engine.loadSceneNow(step.load, error);
+        EXPECT_EQ(loaded, std::string_view(step.load) != "Broken") << step.load << ": " << error;
+        if (loaded) {
+            EXPECT_EQ(engine.scene()->roots().front()->name(), step.load);
+        }
+        std::vector<std::string> kept;
+        for (const char* name : step.kept) kept.push_back(label(name));
+        EXPECT_EQ(engine.sceneLoader().keptSceneFiles(), kept) << "after " << step.load;
+    }
+}
+
 }  // namespace
 }  // namespace scenefiles

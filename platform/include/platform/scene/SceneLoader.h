@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Vec3.h"
 
@@ -40,6 +41,10 @@ public:
     // The same from text; `fileLabel` names it in messages.
     std::unique_ptr<Scene> loadSceneText(std::string_view text, std::string_view sceneName,
                                          std::string_view fileLabel, std::string& error);
+    // The scene files whose checked reading is kept for a load again, by label, the last loaded
+    // first: the first one this loader read (the menu a session starts in and comes back to) and
+    // the last other one (the stage played from it).
+    std::vector<std::string> keptSceneFiles() const;
     // Copies the template Assets/Templates/<name>.json into a scene at the top level, at a
     // position, with rotation 0 (the root's children keep theirs). When the scene is live the
     // copy's onCreate/onEnable run before this returns, after all its fields are set; allowed
