@@ -67,7 +67,7 @@ web_apt_setup() {
 web_source_tree() {
     local name="$1" version="$2"
     if [ "$name" = glibc ]; then
-        echo "$web_cache/src/glibc-$(upstream_version "$version")-sincosf"
+        echo "$web_cache/src/glibc-$(upstream_version "$version")-math"
     else
         echo "$web_cache/src/$name-$(upstream_version "$version")"
     fi
@@ -102,11 +102,11 @@ web_unpack() {
     touch "$tree/.skyrotor-unpacked"
 }
 
-# glibc's tree is 20 MB of xz and a quarter of an hour of patching for the five files used:
+# glibc's tree is 20 MB of xz and a quarter of an hour of patching for the nine files used:
 # only those (and the licences) come out of the upstream tarball, and Debian's patches are
 # applied to them where they touch them.
 WEB_SINCOSF_FILES=(s_sinf.c s_cosf.c s_sincosf.c s_sincosf_data.c s_sincosf.h sincosf_poly.h
-    math_config.h)
+    math_config.h e_atan2f.c s_atanf.c)
 web_unpack_sincosf() {
     local version="$1" tree upstream file paths=()
     tree="$(web_source_tree glibc "$version")"
@@ -271,14 +271,16 @@ recipe_sqlite3() {
 }
 
 recipe_glibc() {
-    # Only glibc's sinf, cosf and sincosf, linked ahead of the browser's C library (musl), whose
-    # own round differently for some arguments: Box2D turns every angle into a rotation with
-    # them, and the committed flights' state hashes are glibc's. Compiled without fused
+    # Only glibc's sinf, cosf, sincosf, atan2f and atanf, linked ahead of the browser's C library
+    # (musl), whose own round differently for some arguments: Box2D turns every angle into a
+    # rotation with the first three, the character is eased upright through atan2f, and the
+    # committed flights' state hashes are glibc's. Compiled without fused
     # multiply-adds, these give the same bits as glibc's own on the machine the flights were
     # recorded on (the flights' hashes say so).
     local tree="$1" shim="$root/web/glibc-math" flt="sysdeps/ieee754/flt-32"
     web_units glibc_sincosf "$tree" "-O2 -fno-builtin -include $shim/math_private.h -I$shim \
--I$tree/$flt" "$flt/s_sinf.c" "$flt/s_cosf.c" "$flt/s_sincosf.c" "$flt/s_sincosf_data.c"
+-I$tree/$flt" "$flt/s_sinf.c" "$flt/s_cosf.c" "$flt/s_sincosf.c" "$flt/s_sincosf_data.c" \
+        "$flt/e_atan2f.c" "$flt/s_atanf.c"
     web_units glibc_sincosf "$shim" "-O2 -fno-builtin -include $shim/math_private.h -I$shim \
 -I$tree/$flt" math_invalidf.c
 }

@@ -79,17 +79,8 @@ def headless_flight(browser, server, scene, run, frames, count=[0]):
         % (run, scene, frames, count[0]))
 
 
-def flights_that_differ():
-    """Committed flights known to end otherwise in the page than natively, a name a line, each
-    with its finding in a comment above it; the list may only shrink."""
-    listed = ROOT / "tests" / "web" / "flights-that-differ.txt"
-    lines = listed.read_text().splitlines() if listed.exists() else []
-    return {line.strip() for line in lines if line.strip() and not line.startswith("#")}
-
-
 def flights(browser, server, figures):
     table = []
-    known = flights_that_differ()
     for script in sorted(RUNS.glob("*.input")):
         # Stage_1.input is the hand-made flight, Stage_1.solver.input and Stage_1.human.input
         # the solver's runs of the same stage.
@@ -110,13 +101,6 @@ def flights(browser, server, figures):
         check("run %s" % run, at_goal["status"] == 0 and before["status"] == 0,
               "status %s and %s" % (at_goal["status"], before["status"]))
         goal_keys = ("goalFrame", "stars", "remainingTime")
-        same = all(got[k] == expected[k] for k in goal_keys + ("stateHash",))
-        if run in known:
-            check("known difference %s" % run, not same,
-                  "it now ends as natively: take it off tests/web/flights-that-differ.txt")
-            if not same:
-                print("      %s differs as listed: got %s, native %s" % (run, got, expected))
-            continue
         check("goal %s" % run, all(got[k] == expected[k] for k in goal_keys),
               "got %s, expected %s" % ({k: got[k] for k in goal_keys},
                                        {k: expected[k] for k in goal_keys}))
@@ -130,10 +114,7 @@ def flights(browser, server, figures):
         same = all(got[k] == want[k] for k in got)
         print("      %-28s %5s %5s %9.3f  %-16s %s" % (row["flight"], got["goalFrame"],
                                                       got["stars"], got["remainingTime"] or 0,
-                                                      got["stateHash"],
-                                                      "yes" if same else
-                                                      ("no (listed)" if row["flight"] in known
-                                                       else "NO")))
+                                                      got["stateHash"], "yes" if same else "NO"))
 
 
 def touch(browser, server, figures):
