@@ -12,18 +12,24 @@
 #define SINF sinf
 #define COSF cosf
 #define SINCOSF sincosf
-/* atan2f and atanf: glibc's own (an older polynomial than musl's), under their public names. */
+/* atan2f and atanf: glibc's own (musl's round differently for some arguments), by their names. */
 #define __ieee754_atan2f atan2f
 #define __atanf atanf
-#define GET_FLOAT_WORD(i, d)              \
-    do {                                  \
-        union { float f; int32_t w; } u_; \
-        u_.f = (d);                       \
-        (i) = u_.w;                       \
+#define GET_FLOAT_WORD(i, d) \
+    do {                     \
+        union {              \
+            float f;         \
+            int32_t w;       \
+        } u_;                \
+        u_.f = (d);          \
+        (i) = u_.w;          \
     } while (0)
-#define SET_FLOAT_WORD(d, i)              \
-    do {                                  \
-        union { float f; int32_t w; } u_; \
-        u_.w = (i);                       \
-        (d) = u_.f;                       \
+#define SET_FLOAT_WORD(d, i) \
+    do {                     \
+        union {              \
+            float f;         \
+            int32_t w;       \
+        } u_;                \
+        u_.w = (i);          \
+        (d) = u_.f;          \
     } while (0)
