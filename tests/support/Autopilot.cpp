@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "Clear.h"
 #include "PlayerControl.h"
@@ -130,6 +132,30 @@ Autopilot::Result Autopilot::fly(int maxFrames) {
     result.frames = int(harness_.engine().time().frameCount());
     result.failure = "the goal was not reached in time";
     return result;
+}
+
+std::vector<Autopilot::Waypoint> Autopilot::readRoute(const std::string& path, std::string& error) {
+    std::vector<Waypoint> points;
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return {};
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line.resize(std::min(line.size(), line.find('#')));
+        std::istringstream words(line);
+        Waypoint w;
+        std::string hold;
+        if (!(words >> w.x)) continue;
+        if (!(words >> w.y) || (words >> hold && (hold != "hold" || !(words >> w.hold)))) {
+            error =
+                path + ":" + std::to_string(number) + ": expected \"x y\" or \"x y hold SECONDS\"";
+            return {};
+        }
+        points.push_back(w);
+    }
+    return points;
 }
 
 }  // namespace support

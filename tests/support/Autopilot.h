@@ -30,6 +30,10 @@ public:
 
     Autopilot(Harness& harness, std::vector<Waypoint> waypoints);
 
+    // A route file: a waypoint a line, "x y" or "x y hold SECONDS"; "#" starts a comment. On a
+    // mistake, no waypoints and `error` naming the file and line.
+    static std::vector<Waypoint> readRoute(const std::string& path, std::string& error);
+
     // Runs frames until the goal is reached, the character dies or `maxFrames` pass.
     Result fly(int maxFrames);
     const platform::InputScript& recording() const { return recording_; }

@@ -32,8 +32,7 @@ std::filesystem::path runsDir() {
     return support::Harness::assetsDir().parent_path() / "tests" / "runs";
 }
 
-// A generated stage's route, tests/runs/<Scene>.route: a waypoint a line, "x y" or
-// "x y hold SECONDS"; "#" starts a comment.
+// A generated stage's route, tests/runs/<Scene>.route.
 Flight routeFlight(const std::filesystem::path& file) {
     const std::string scene = file.stem().string();
     const std::size_t digits = scene.find('_') + 1;
@@ -44,21 +43,7 @@ Flight routeFlight(const std::filesystem::path& file) {
         return flight;
     }
     flight.stageNumber = std::stoi(scene.substr(digits));
-    std::ifstream in(file);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        support::Autopilot::Waypoint w;
-        std::string hold;
-        if (!(words >> w.x)) continue;
-        if (!(words >> w.y) || (words >> hold && (hold != "hold" || !(words >> w.hold)))) {
-            flight.routeError = file.string() + ":" + std::to_string(number) +
-                                ": expected \"x y\" or \"x y hold SECONDS\"";
-            break;
-        }
-        flight.waypoints.push_back(w);
-    }
+    flight.waypoints = support::Autopilot::readRoute(file.string(), flight.routeError);
     if (flight.waypoints.empty() && flight.routeError.empty())
         flight.routeError = file.string() + ": no waypoints";
     return flight;

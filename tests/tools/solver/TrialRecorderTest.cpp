@@ -2,37 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/Autopilot.h"
 #include "support/Harness.h"
-
-namespace {
-
-// A route file: a waypoint a line, "x y" or "x y hold S"; '#' starts a comment.
-std::vector<support::Autopilot::Waypoint> readRoute(const std::string& path, std::string& error) {
-    std::vector<support::Autopilot::Waypoint> points;
-    std::ifstream in(path);
-    if (!in) error = path + ": cannot be read";
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        support::Autopilot::Waypoint w;
-        if (!(words >> w.x)) continue;
-        std::string hold;
-        if (!(words >> w.y) || ((words >> hold) && (hold != "hold" || !(words >> w.hold)))) {
-            error = path + ":" + std::to_string(number) + ": expected \"x y\" or \"x y hold S\"";
-            return {};
-        }
-        points.push_back(w);
-    }
-    return points;
-}
-
-}  // namespace
 
 // Not a check: scripts/solver-trials --record flies a trial stage's route by autopilot and writes
 // the flight as the stage's known run. SKYROTOR_TRIAL_SCENE is the generated scene file,
@@ -43,7 +17,7 @@ TEST(SolverTrialRecorder, FliesARouteWhenAsked) {
     const char* out = std::getenv("SKYROTOR_TRIAL_OUT");
     if (!scene || !route || !out) GTEST_SKIP() << "run by scripts/solver-trials --record";
     std::string error;
-    const auto waypoints = readRoute(route, error);
+    const auto waypoints = support::Autopilot::readRoute(route, error);
     ASSERT_TRUE(error.empty()) << error;
     std::ifstream in(scene);
     ASSERT_TRUE(in) << scene << ": cannot be read";
